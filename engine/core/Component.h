@@ -1,0 +1,70 @@
+// Components: behaviour attached to a node. The engine calls their hooks:
+//   on_created  - when added at run time, or when its template has been instantiated and every
+//                 field of the template is set; before anything else of it runs
+//   on_start    - once, before its first update, on the first frame its node is active
+//   on_update   - every frame while its node is active in the hierarchy and it is enabled
+//   on_destroyed - when it or its node is destroyed (its routines are stopped just before)
+// and the application notifications (pause, focus, quit), which reach every component.
+#pragma once
+
+#include "engine/core/Routine.h"
+
+#include <string>
+
+namespace engine {
+
+class Node;
+
+class Component {
+public:
+    Component();
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Node* node() const { return m_node; }
+
+    bool enabled() const { return m_enabled; }
+    void set_enabled(bool enabled) { m_enabled = enabled; }
+    // Enabled and on a node that is active in the hierarchy.
+    bool is_active_and_enabled() const;
+
+    virtual void on_created() {}
+    virtual void on_start() {}
+    virtual void on_update(float dt) { (void)dt; }
+    virtual void on_destroyed() {}
+    virtual void on_application_pause(bool paused) { (void)paused; }
+    virtual void on_application_focus(bool focused) { (void)focused; }
+    virtual void on_application_quit() {}
+
+    // Starts a routine on this component: its first step runs now, inside this call. A routine
+    // cannot start on a component whose node is inactive (a warning is logged and an empty handle
+    // returned); routines stop when the node is deactivated or the component destroyed.
+    RoutineHandle start_routine(Routine routine);
+    void stop_routine(const RoutineHandle& handle);
+    void stop_all_routines();
+
+    bool started() const { return m_started; }
+    bool created() const { return m_created; }
+    // Runs on_created once; the template loader calls it after every field of the template is set.
+    void run_created_hook();
+
+    // False once the component has been destroyed (its memory freed): passes that hold raw
+    // pointers across calls into game code check this before each call.
+    static bool is_alive(const Component* c);
+
+    // Removes this component from its node at the end of the frame.
+    void destroy();
+    bool destroy_pending() const { return m_destroy_pending; }
+
+private:
+    friend class Node;
+    friend class Scene;
+    Node* m_node = nullptr;
+    bool m_enabled = true;
+    bool m_started = false;
+    bool m_created = false;
+    bool m_destroy_pending = false;
+};
+
+} // namespace engine

@@ -1,0 +1,140 @@
+#include "engine/core/Log.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::FILE* file = nullptr;
+    bool to_stderr = true;
+    LogLevel stderr_level = LogLevel::Info;
+    std::uint64_t next_sink = 1;
+    std::vector<std::pair<std::uint64_t, LogSink>> sinks;
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+std::string wall_time_text() {
+    auto now = std::chrono::system_clock::now();
+    std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+#if defined(_WIN32)
+    localtime_s(&tm, &t);
+#else
+    localtime_r(&t, &tm);
+#endif
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    return buf;
+}
+
+} // namespace
+
+std::string_view to_string(LogLevel level) {
+    switch (level) {
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    }
+    return "info";
+}
+
+bool Log::open_file(const std::filesystem::path& path) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.file) {
+        std::fclose(s.file);
+        s.file = nullptr;
+    }
+    if (path.empty())
+        return true;
+    s.file = std::fopen(path.string().c_str(), "a");
+    return s.file != nullptr;
+}
+
+void Log::close_file() { open_file({}); }
+
+void Log::set_stderr_enabled(bool enabled) {
+    std::lock_guard lock(state().mutex);
+    state().to_stderr = enabled;
+}
+
+bool Log::stderr_enabled() {
+    std::lock_guard lock(state().mutex);
+    return state().to_stderr;
+}
+
+void Log::set_stderr_level(LogLevel level) {
+    std::lock_guard lock(state().mutex);
+    state().stderr_level = level;
+}
+
+std::uint64_t Log::add_sink(LogSink sink) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    auto id = s.next_sink++;
+    s.sinks.emplace_back(id, std::move(sink));
+    return id;
+}
+
+void Log::remove_sink(std::uint64_t id) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.sinks, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Log::write(LogLevel level, std::string_view text) {
+    LogLine line{level, wall_time_text(), std::string(text)};
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.to_stderr && level >= s.stderr_level)
+        std::fprintf(stderr, "%s [%s] %s\n", line.time.c_str(), to_string(level).data(), line.text.c_str());
+    if (s.file) {
+        std::fprintf(s.file, "%s [%s] %s\n", line.time.c_str(), to_string(level).data(), line.text.c_str());
+        std::fflush(s.file);
+    }
+    // Sinks run under the lock so a sink removed on another thread is never called afterwards.
+    for (auto& [id, sink] : s.sinks)
+        sink(line);
+}
+
+LogCapture::LogCapture() {
+    m_sink = Log::add_sink([this](const LogLine& line) { m_lines.push_back(line); });
+}
+
+LogCapture::~LogCapture() { Log::remove_sink(m_sink); }
+
+bool LogCapture::contains(std::string_view text) const {
+    for (const auto& line : m_lines)
+        if (line.text.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+bool LogCapture::contains(LogLevel level, std::string_view text) const {
+    for (const auto& line : m_lines)
+        if (line.level == level && line.text.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+std::size_t LogCapture::count(LogLevel level) const {
+    std::size_t n = 0;
+    for (const auto& line : m_lines)
+        n += line.level == level;
+    return n;
+}
+
+} // namespace engine
