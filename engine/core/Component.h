@@ -14,6 +14,7 @@
 namespace engine {
 
 class Node;
+class FieldReader;
 
 class Component {
 public:
@@ -28,6 +29,9 @@ public:
     void set_enabled(bool enabled) { m_enabled = enabled; }
     // Enabled and on a node that is active in the hierarchy.
     bool is_active_and_enabled() const;
+
+    // Sets the fields named in a layout template; runs before on_created.
+    virtual void load_fields(FieldReader& fields) { (void)fields; }
 
     virtual void on_created() {}
     virtual void on_start() {}
@@ -59,6 +63,7 @@ public:
 
 private:
     friend class Node;
+class FieldReader;
     friend class Scene;
     Node* m_node = nullptr;
     bool m_enabled = true;

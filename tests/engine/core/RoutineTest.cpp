@@ -34,8 +34,8 @@ protected:
         for (int i = 0; i < n; ++i)
             scene.step(dt);
     }
+    std::vector<std::string> trace; // outlives the scene, whose teardown still records
     Scene scene;
-    std::vector<std::string> trace;
     Recorder* host = nullptr;
 };
 

@@ -1,0 +1,76 @@
+// Reads a component's fields from a layout file. Layout templates are JSON node trees; each
+// component entry names its class ("type") and sets fields:
+//
+//   { "type": "MG_MenuPanel", "btn_Dice": "@btn_Dice", "text_Gold": "@top/text_Gold",
+//     "sp_on": "MG_SpriteAltas/MG_MenuPanel:btn_on", "speed": 2.5, "list_dots": ["@dot0", "@dot1"] }
+//
+// A reference "@name" names a node of the same template: a path of names joined by '/', the first
+// matched anywhere in the template (depth-first), each further one a descendant. A component field
+// takes the named node's component of the field's type. A sprite is "ATLAS_PATH:SPRITE_NAME".
+// Every problem (missing node, wrong kind, missing sprite) is reported with the file and field and
+// the field keeps its default.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Node.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct Sprite;
+
+class FieldReader {
+public:
+    virtual ~FieldReader() = default;
+
+    virtual bool has(std::string_view key) const = 0;
+    virtual const nlohmann::json* raw(std::string_view key) const = 0; // none when absent
+
+    virtual int get_int(std::string_view key, int fallback) = 0;
+    virtual float get_float(std::string_view key, float fallback) = 0;
+    virtual bool get_bool(std::string_view key, bool fallback) = 0;
+    virtual std::string get_string(std::string_view key, std::string fallback) = 0;
+    virtual Color get_color(std::string_view key, Color fallback) = 0; // "#RRGGBB[AA]" or [r,g,b,a] 0..1
+    virtual Vec2 get_vec2(std::string_view key, Vec2 fallback) = 0;   // [x, y]
+    virtual Vec3 get_vec3(std::string_view key, Vec3 fallback) = 0;   // [x, y, z]
+
+    virtual Node* get_node(std::string_view key) = 0;
+    virtual std::vector<Node*> get_node_list(std::string_view key) = 0;
+    virtual const Sprite* get_sprite(std::string_view key) = 0;
+    virtual std::vector<const Sprite*> get_sprite_list(std::string_view key) = 0;
+    virtual std::vector<int> get_int_list(std::string_view key) = 0;
+    virtual std::vector<float> get_float_list(std::string_view key) = 0;
+    virtual std::vector<std::string> get_string_list(std::string_view key) = 0;
+
+    template <typename T>
+    T* get_component(std::string_view key) {
+        Node* n = get_node(key);
+        if (!n)
+            return nullptr;
+        T* c = n->get_component<T>();
+        if (!c)
+            report(key, "the node '" + n->name() + "' has no component of the field's type");
+        return c;
+    }
+    template <typename T>
+    std::vector<T*> get_component_list(std::string_view key) {
+        std::vector<T*> out;
+        for (Node* n : get_node_list(key)) {
+            T* c = n ? n->get_component<T>() : nullptr;
+            if (n && !c)
+                report(key, "the node '" + n->name() + "' has no component of the field's type");
+            out.push_back(c);
+        }
+        return out;
+    }
+
+    // Reports a problem with a field (logged with the layout file and the component).
+    virtual void report(std::string_view key, std::string_view problem) = 0;
+};
+
+} // namespace engine
