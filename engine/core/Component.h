@@ -63,7 +63,6 @@ public:
 
 private:
     friend class Node;
-class FieldReader;
     friend class Scene;
     Node* m_node = nullptr;
     bool m_enabled = true;

@@ -1,0 +1,61 @@
+// What the script runner needs from the running game. The application implements it; tests can
+// implement it over a bare scene.
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class Node;
+class Scene;
+
+using StoredValue = std::variant<int, float, std::string>;
+
+struct RecordedEvent {
+    std::string name;
+    // Parameters in the order they were sent; integers and texts.
+    std::vector<std::pair<std::string, std::variant<long long, std::string>>> params;
+};
+
+enum class RunnerPointer { Down, Move, Up };
+enum class RunnerAppEvent { Pause, Resume, FocusLost, FocusGained, Quit };
+
+class RunnerHost {
+public:
+    virtual ~RunnerHost() = default;
+
+    // Starts the game from its start scene; false when it cannot (the reason is logged).
+    virtual bool boot() = 0;
+    // Quits the game (the quit notification, then everything in memory is torn down).
+    virtual void shutdown() = 0;
+    virtual bool booted() const = 0;
+    virtual Scene* scene() = 0;
+    virtual void step_frame(double dt) = 0;
+    virtual void app_event(RunnerAppEvent e) = 0;
+
+    // Pointer input in reference canvas units (origin bottom-left, y up).
+    virtual void pointer(RunnerPointer phase, Vec2 canvas_point) = 0;
+    // The centre of a node's rectangle in canvas units.
+    virtual Vec2 canvas_center(const Node* node) = 0;
+    // The node's Text, or the first Text among its descendants.
+    virtual std::optional<std::string> text_of(const Node* node) = 0;
+    // Active in the hierarchy and an effective alpha above 0.
+    virtual bool shown(const Node* node) = 0;
+    virtual float effective_alpha(const Node* node) = 0;
+
+    virtual std::optional<StoredValue> store_get(const std::string& key) = 0;
+    virtual void store_set(const std::string& key, const StoredValue& value) = 0; // and save
+    virtual void store_delete(const std::string& key) = 0;                      // and save
+    virtual std::vector<std::pair<std::string, StoredValue>> store_all() = 0;
+
+    virtual std::vector<RecordedEvent> events() = 0;
+    virtual bool screenshot(const std::filesystem::path& png) = 0;
+};
+
+} // namespace engine
