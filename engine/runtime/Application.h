@@ -1,0 +1,95 @@
+// The running application: the services every scene uses (data folder, log file, settings,
+// store, render device) and the scene the game is booted into. It drives frames in a window or
+// for the headless script runner, which talks to it through RunnerHost.
+#pragma once
+
+#include "engine/core/LocalClock.h"
+#include "engine/runner/RunnerHost.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class CanvasRenderer;
+class EventSystem;
+class KeyValueStore;
+class RenderDevice;
+class Scene;
+
+struct ApplicationDef {
+    std::filesystem::path data_dir;      // created when missing
+    std::filesystem::path settings_file; // an override file; empty for none
+    std::optional<std::uint64_t> seed;   // none: seeded from entropy
+    std::optional<DateTime> clock;       // none: the system's local time
+    bool headless = true;
+    // Builds the game into a fresh scene; false when it cannot (logged by it).
+    std::function<bool(Scene&)> boot;
+    // Hooks for services that live beside the scene (ads, analytics); called after boot and
+    // before the scene is torn down.
+    std::function<void(Scene&)> after_boot;
+    std::function<void()> before_shutdown;
+};
+
+class Application : public RunnerHost {
+public:
+    explicit Application(ApplicationDef def);
+    ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Opens the data folder, log file, settings, store and render device. False when the
+    // application cannot run at all (the reason is logged).
+    [[nodiscard]] bool start();
+
+    // Window mode: boots and runs frames at the target frame rate until the window closes.
+    int run_window();
+
+    const std::filesystem::path& data_dir() const { return m_def.data_dir; }
+    KeyValueStore& key_value_store() { return *m_store; }
+    RenderDevice* render_device() { return m_device.get(); }
+    EventSystem* event_system() { return m_events.get(); }
+
+    // --- RunnerHost ---
+    bool boot() override;
+    void shutdown() override;
+    bool booted() const override { return m_scene != nullptr; }
+    Scene* scene() override { return m_scene.get(); }
+    void step_frame(double dt) override;
+    void app_event(RunnerAppEvent e) override;
+    void pointer(RunnerPointer phase, Vec2 canvas_point) override;
+    Vec2 canvas_center(const Node* node) override;
+    std::optional<std::string> text_of(const Node* node) override;
+    bool shown(const Node* node) override;
+    float effective_alpha(const Node* node) override;
+    std::optional<StoredValue> store_get(const std::string& key) override;
+    void store_set(const std::string& key, const StoredValue& value) override;
+    void store_delete(const std::string& key) override;
+    std::vector<std::pair<std::string, StoredValue>> store_all() override;
+    std::vector<RecordedEvent> events() override;
+    bool screenshot(const std::filesystem::path& png) override;
+
+    // Where recorded analytics events come from (the analytics service sets it).
+    void set_event_source(std::function<std::vector<RecordedEvent>()> source) { m_event_source = std::move(source); }
+
+private:
+    void render_now();
+
+    ApplicationDef m_def;
+    std::unique_ptr<KeyValueStore> m_store;
+    std::unique_ptr<RenderDevice> m_device;
+    std::unique_ptr<CanvasRenderer> m_canvas;
+    std::unique_ptr<Scene> m_scene;
+    std::unique_ptr<EventSystem> m_events;
+    std::function<std::vector<RecordedEvent>()> m_event_source;
+    bool m_started = false;
+};
+
+// A new empty folder under the system's temporary folder (the runner's default data folder).
+std::filesystem::path make_temporary_data_dir();
+
+} // namespace engine
