@@ -56,6 +56,11 @@ public:
 
     virtual std::vector<RecordedEvent> events() = 0;
     virtual bool screenshot(const std::filesystem::path& png) = 0;
+    // The colour of one pixel of the current frame, in canvas units (origin bottom-left); none
+    // without a renderer.
+    virtual std::optional<Color> pixel(Vec2 canvas_point) = 0;
+    // Instantiates a layout file into the running scene (tests and tools); false when rejected.
+    virtual bool add_layout(const std::filesystem::path& file) = 0;
 };
 
 } // namespace engine

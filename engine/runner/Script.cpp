@@ -4,6 +4,20 @@
 
 namespace engine {
 
+namespace {
+// A '#' begins a comment at the start of a line, or as a word of its own ("# like this"); a '#'
+// inside a word such as the colour #FF0000 is text.
+bool starts_comment(const std::string& line, std::size_t i) {
+    bool word_start = i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t';
+    if (!word_start)
+        return false;
+    std::size_t first = line.find_first_not_of(" \t");
+    bool line_start = first == i;
+    bool alone = i + 1 >= line.size() || line[i + 1] == ' ' || line[i + 1] == '\t' || line[i + 1] == '#';
+    return line_start || alone;
+}
+} // namespace
+
 std::string strip_script_comment(const std::string& line) {
     bool in_quote = false;
     std::size_t end = line.size();
@@ -15,7 +29,7 @@ std::string strip_script_comment(const std::string& line) {
         }
         if (c == '"')
             in_quote = !in_quote;
-        else if (c == '#' && !in_quote) {
+        else if (c == '#' && !in_quote && starts_comment(line, i)) {
             end = i;
             break;
         }

@@ -1,4 +1,6 @@
-// The headless runner's script language: one command a line, '#' starts a comment.
+// The headless runner's script language: one command a line. A comment starts with '#' at the
+// beginning of a line or with a '#' standing alone as a word ("wait 1 # settle"); a colour such
+// as #FF0000 is not a comment.
 //
 // A line is split into words at spaces; a double-quoted word may hold spaces, `\"` is a quote and
 // `\n` a line break, every other backslash stays as written (so a regular expression like

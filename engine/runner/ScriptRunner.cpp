@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/runner/TapCounter.h"
 
 #include <nlohmann/json.hpp>
 
@@ -73,6 +74,7 @@ const std::map<std::string, std::vector<std::size_t>>& arities() {
         {"capture", {4, 5}},
         {"dump", {2}},
         {"screenshot", {2}},
+        {"layout", {2}},
     };
     return table;
 }
@@ -82,6 +84,7 @@ const std::map<std::string, std::vector<std::size_t>>& arities() {
 ScriptRunner::ScriptRunner(RunnerHost& host, std::ostream& out, std::ostream& err)
     : m_host(host), m_out(out), m_err(err) {
     m_sink = Log::add_sink([this](const LogLine& line) { m_log.push_back(line); });
+    register_runner_components();
 }
 
 ScriptRunner::~ScriptRunner() { Log::remove_sink(m_sink); }
@@ -100,6 +103,7 @@ int ScriptRunner::run_file(const std::filesystem::path& file) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
+    m_script_dir = file.parent_path();
     return run_text(ss.str(), file.string());
 }
 
@@ -243,8 +247,14 @@ int ScriptRunner::check_line(const ScriptLine& line) {
         } else if (what == "log") {
             if (w.size() != 3)
                 return malformed(line, "expect log needs \"TEXT\"");
+        } else if (what == "pixel") {
+            Color c;
+            double x, y;
+            if (w.size() != 5 || !parse_double(w[2].text, x) || !parse_double(w[3].text, y) ||
+                !Color::parse_hex(w[4].text.c_str(), c))
+                return malformed(line, "expect pixel needs X Y #RRGGBB");
         } else {
-            return malformed(line, "expect needs text, shown, store, log or event");
+            return malformed(line, "expect needs text, shown, store, log, event or pixel");
         }
     }
     if (cmd == "capture") {
@@ -479,6 +489,28 @@ int ScriptRunner::run_line(const ScriptLine& line) {
                 return fail(line, describe(*v));
             return 0;
         }
+        if (what == "pixel") {
+            if (!need_scene())
+                return 2;
+            double x = 0, y = 0;
+            parse_double(w[2].text, x);
+            parse_double(w[3].text, y);
+            Color want;
+            Color::parse_hex(w[4].text.c_str(), want);
+            auto got = m_host.pixel({static_cast<float>(x), static_cast<float>(y)});
+            if (!got)
+                return fail(line, "no pixel there (outside the canvas or no renderer)");
+            // A few steps of tolerance per channel: scaling and blending round differently.
+            constexpr float tolerance = 6.0f / 255.0f;
+            auto near = [&](float a, float b) { return std::fabs(a - b) <= tolerance; };
+            if (!near(got->r, want.r) || !near(got->g, want.g) || !near(got->b, want.b)) {
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "#%02X%02X%02X", static_cast<int>(std::lround(got->r * 255)),
+                              static_cast<int>(std::lround(got->g * 255)), static_cast<int>(std::lround(got->b * 255)));
+                return fail(line, hex);
+            }
+            return 0;
+        }
         if (what == "log") {
             for (auto& l : m_log)
                 if (l.text.find(w[2].text) != std::string::npos)
@@ -590,6 +622,16 @@ int ScriptRunner::run_line(const ScriptLine& line) {
             }
         }
         m_out << j.dump(2) << "\n";
+        return 0;
+    }
+    if (cmd == "layout") {
+        if (!need_scene())
+            return 2;
+        std::filesystem::path file = w[1].text;
+        if (file.is_relative() && !m_script_dir.empty() && !std::filesystem::exists(file))
+            file = m_script_dir / file;
+        if (!m_host.add_layout(file))
+            return fail(line, "the layout " + file.string() + " was rejected (see the log)");
         return 0;
     }
     if (cmd == "screenshot") {

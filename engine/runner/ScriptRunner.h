@@ -61,6 +61,7 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     std::filesystem::path m_shots_dir;
+    std::filesystem::path m_script_dir; // relative layout files are also looked for here
     std::string m_name;
     std::map<std::string, Command> m_extra;
     std::vector<std::pair<std::string, std::string>> m_vars;

@@ -17,7 +17,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQueries.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -221,6 +224,33 @@ bool Application::screenshot(const std::filesystem::path& png) {
         return false;
     render_now();
     return m_device->save_screenshot(png);
+}
+
+std::optional<Color> Application::pixel(Vec2 canvas_point) {
+    if (!m_device)
+        return std::nullopt;
+    render_now();
+    int x = static_cast<int>(canvas_point.x);
+    int y = static_cast<int>(kCanvasHeight - 1 - canvas_point.y);
+    if (x < 0 || y < 0 || x >= static_cast<int>(kCanvasWidth) || y >= static_cast<int>(kCanvasHeight))
+        return std::nullopt;
+    return m_device->read_pixel(x, y);
+}
+
+bool Application::add_layout(const std::filesystem::path& file) {
+    if (!m_scene)
+        return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        log_error("layout {}: cannot read the file", file.string());
+        return false;
+    }
+    nlohmann::json layout = nlohmann::json::parse(in, nullptr, false);
+    if (layout.is_discarded()) {
+        log_error("layout {}: not valid JSON", file.string());
+        return false;
+    }
+    return Resources::instance().instantiate_layout(layout, m_scene->root(), file.string()) != nullptr;
 }
 
 int Application::run_window() {

@@ -72,6 +72,8 @@ public:
     std::vector<std::pair<std::string, StoredValue>> store_all() override;
     std::vector<RecordedEvent> events() override;
     bool screenshot(const std::filesystem::path& png) override;
+    std::optional<Color> pixel(Vec2 canvas_point) override;
+    bool add_layout(const std::filesystem::path& file) override;
 
     // Where recorded analytics events come from (the analytics service sets it).
     void set_event_source(std::function<std::vector<RecordedEvent>()> source) { m_event_source = std::move(source); }

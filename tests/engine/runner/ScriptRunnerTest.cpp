@@ -75,6 +75,8 @@ public:
     std::vector<std::pair<std::string, StoredValue>> store_all() override { return {}; }
     std::vector<RecordedEvent> events() override { return recorded; }
     bool screenshot(const std::filesystem::path&) override { return true; }
+    std::optional<Color> pixel(Vec2) override { return Color{1, 0, 0, 1}; }
+    bool add_layout(const std::filesystem::path&) override { return false; }
 
     std::unique_ptr<Scene> m_scene;
     Label* label = nullptr;
@@ -117,6 +119,9 @@ TEST(ScriptRunnerTest, ExitCodesForGoodFailingAndMalformedScripts) {
         {"boot\nstore set k long 5\n", 2, "kind int, float or text"},
         {"boot\nexpect shown Panel/hidden maybe\n", 2, "true|false"},
         {"boot\nexpect text text_Count ~ \"(\"\n", 2, "bad regular expression"},
+        {"boot\nexpect pixel 10 10 #FF0000\n", 0, ""},
+        {"boot\nexpect pixel 10 10 #00FF00\n", 1, "found: #FF0000"},
+        {"boot\nexpect pixel 10 10 red\n", 2, "X Y #RRGGBB"},
         // A malformed line at the end stops the script before anything runs.
         {"boot\nexpect text text_Count \"Count: 9\"\nframes x\n", 2, "t.play:3"},
     };
@@ -231,6 +236,9 @@ TEST(ScriptWordsTest, QuotesEscapesAndBackslashes) {
     EXPECT_EQ(words[3].text, "say \"hi\"\nnow");
     EXPECT_EQ(words[5].text, R"x(\+(\d+))x");
     EXPECT_EQ(strip_script_comment(R"(expect log "a # b" # real comment)"), R"(expect log "a # b")");
+    EXPECT_EQ(strip_script_comment("expect pixel 1 2 #FF0000 # red"), "expect pixel 1 2 #FF0000");
+    EXPECT_EQ(strip_script_comment("   # only a comment"), "");
+    EXPECT_EQ(strip_script_comment("wait 1 #"), "wait 1");
 }
 
 } // namespace

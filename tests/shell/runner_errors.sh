@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The runner's exit codes and messages as a shell sees them: 0 for a good script, 1 at the first
+# failed expect (with its line number and what was found), 2 for an unreadable line or a path
+# that names nothing, and the command line's own errors.
+set -u
+game="$1"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+check() { # name expected_code expected_text script_body [extra args...]
+  local name=$1 code=$2 text=$3 body=$4
+  shift 4
+  printf '%b' "$body" > "$work/$name.play"
+  local out rc
+  out=$("$game" --headless --script "$work/$name.play" --data-dir "$work/data-$name" "$@" 2>&1)
+  rc=$?
+  if [ "$rc" -ne "$code" ]; then
+    echo "FAIL $name: exit $rc, expected $code"; echo "$out"; failures=$((failures + 1)); return
+  fi
+  if [ -n "$text" ] && ! grep -qF -- "$text" <<<"$out"; then
+    echo "FAIL $name: output lacks '$text'"; echo "$out"; failures=$((failures + 1)); return
+  fi
+  echo "ok   $name"
+}
+
+check good 0 "" 'boot\nwait 0.5\nexpect text Title "Prize Arcade"\n'
+check failed_expect 1 'failed_expect.play:3: expectation failed' 'boot\nwait 0.1\nexpect text Title "Other"\n'
+check found_text 1 'found: "Prize Arcade"' 'boot\nexpect text Title "Other"\n'
+check missing_path 2 "names no node" 'boot\ntap Nowhere/btn_Nothing\n'
+check bad_line 2 "bad_line.play:2" 'boot\nwiat 3\n'
+check unterminated 2 "unterminated" 'boot\nexpect log "open\n'
+check store_roundtrip 0 "" 'boot\nstore set k int 7\nrestart\nexpect store k 7\nstore delete k\nexpect store k absent\n'
+
+# The command line itself.
+out=$("$game" --seed abc 2>&1); rc=$?
+if [ "$rc" -eq 2 ] && grep -q -- "--seed" <<<"$out"; then echo "ok   bad_seed"; else echo "FAIL bad_seed: $rc $out"; failures=$((failures + 1)); fi
+out=$("$game" --frobnicate 2>&1); rc=$?
+if [ "$rc" -eq 2 ]; then echo "ok   unknown_option"; else echo "FAIL unknown_option: $rc $out"; failures=$((failures + 1)); fi
+out=$("$game" --help 2>&1); rc=$?
+if [ "$rc" -eq 0 ] && grep -q -- "--headless" <<<"$out"; then echo "ok   help"; else echo "FAIL help: $rc"; failures=$((failures + 1)); fi
+
+# Without --data-dir the runner makes a fresh folder and says where.
+printf 'boot\n' > "$work/plain.play"
+out=$("$game" --headless --script "$work/plain.play" 2>&1); rc=$?
+dir=$(sed -n 's/^data folder: //p' <<<"$out")
+if [ "$rc" -eq 0 ] && [ -n "$dir" ] && [ -f "$dir/prefs.sqlite" ]; then echo "ok   temp_data_dir"; rm -rf "$dir"; else echo "FAIL temp_data_dir: $rc $out"; failures=$((failures + 1)); fi
+
+exit $((failures > 0))
