@@ -11,6 +11,11 @@ namespace engine {
 
 namespace {
 Scene* g_current = nullptr;
+// Every scene alive, oldest first: when the current one goes, the newest remaining one takes over.
+std::vector<Scene*>& live_scenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
+}
 
 // Game code must never take the frame down: an exception from a hook is logged and the frame goes on.
 template <typename F>
@@ -27,17 +32,21 @@ void guarded(const char* what, const Component* c, F&& f) {
 }
 } // namespace
 
-Scene::Scene() : m_root(std::make_unique<Node>("SceneRoot")), m_previous(g_current) {
+Scene::Scene() : m_root(std::make_unique<Node>("SceneRoot")) {
     // The root spans the reference canvas so that anchors of top-level nodes mean something.
     m_root->set_size_delta({1080, 1920});
+    live_scenes().push_back(this);
     g_current = this;
 }
 
 Scene::~Scene() {
-    Scene* outer = g_current == this ? m_previous : g_current;
+    Scene* outer = g_current == this ? nullptr : g_current;
     g_current = this; // destructors of components reach for the scene's routines
     m_root.reset();
     m_routines.stop_everything();
+    std::erase(live_scenes(), this);
+    if (!outer && !live_scenes().empty())
+        outer = live_scenes().back();
     g_current = outer;
 }
 

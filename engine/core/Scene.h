@@ -82,7 +82,6 @@ private:
     std::vector<Hook> m_hooks;
     std::uint64_t m_next_hook = 1;
     std::uint64_t m_frames = 0;
-    Scene* m_previous = nullptr;
 };
 
 } // namespace engine

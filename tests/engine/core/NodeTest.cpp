@@ -236,3 +236,18 @@ TEST(NodeTest, PostedTasksRunAtTheStartOfTheNextFrame) {
 }
 
 } // namespace
+
+TEST(SceneTest, CurrentSceneFollowsCreationAndSurvivesOutOfOrderDestruction) {
+    auto a = std::make_unique<Scene>();
+    auto b = std::make_unique<Scene>();
+    EXPECT_EQ(Scene::current(), b.get());
+    a.reset(); // the older one goes first
+    EXPECT_EQ(Scene::current(), b.get());
+    auto c = std::make_unique<Scene>();
+    b.reset();
+    EXPECT_EQ(Scene::current(), c.get());
+    // A component destroyed with its scene reaches for the routines of a live scene only.
+    c->root()->create_child("n")->add_component<Tag>();
+    c.reset();
+    EXPECT_EQ(Scene::current(), nullptr);
+}
