@@ -7,8 +7,10 @@
 // A reference "@name" names a node of the same template: a path of names joined by '/', the first
 // matched anywhere in the template (depth-first), each further one a descendant. A component field
 // takes the named node's component of the field's type. A sprite is "ATLAS_PATH:SPRITE_NAME".
-// Every problem (missing node, wrong kind, missing sprite) is reported with the file and field and
-// the field keeps its default.
+// A missing node, a value of the wrong kind or a report() is logged with the file, node and field
+// and rejects the whole layout (designers fix the file); the getter returns the fallback meanwhile.
+// A missing sprite is only a warning: the field stays none and the game runs without the asset.
+// Absent and null fields return the fallback without complaint.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -69,7 +71,8 @@ public:
         return out;
     }
 
-    // Reports a problem with a field (logged with the layout file and the component).
+    // Reports a problem with a field: logged with the layout file, node and component, and the
+    // layout is rejected. Not for soft corrections the layout may keep (log those yourself).
     virtual void report(std::string_view key, std::string_view problem) = 0;
 };
 

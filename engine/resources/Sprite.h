@@ -3,6 +3,7 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -18,12 +19,13 @@ struct Sprite {
     float border = 0;           // corner size for sliced drawing (0: not sliceable)
 
     // The device texture, loaded on first use through the current render device; none headless
-    // without a device or when the file is bad (logged once).
+    // without a device or when the file is bad (logged once). A new device loads it again.
     const Texture* texture() const;
 
 private:
     mutable const Texture* m_texture = nullptr;
     mutable bool m_tried = false;
+    mutable std::uint64_t m_device_generation = 0; // the device the texture came from
 };
 
 } // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/net/HttpClient.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/net/HttpWorker.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cctype>
+
+namespace engine {
+
+namespace {
+
+bool starts_with_nocase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+// Empty when the URL may be sent; otherwise why not.
+std::string url_problem(std::string_view url) {
+    if (url.empty())
+        return "empty URL";
+    std::string_view rest;
+    if (starts_with_nocase(url, "http://"))
+        rest = url.substr(7);
+    else if (starts_with_nocase(url, "https://"))
+        rest = url.substr(8);
+    else
+        return "not an http or https URL";
+    if (rest.empty() || rest.front() == '/')
+        return "the URL has no host";
+    return {};
+}
+
+void deliver_on_main_thread(const std::shared_ptr<HttpExchange>& exchange, const HttpResult& result) {
+    auto expected = HttpRequestStatus::Answered;
+    if (!exchange->status.compare_exchange_strong(expected, HttpRequestStatus::Delivered)) {
+        exchange->callback = nullptr;
+        return;
+    }
+    if (result.ok())
+        log_info("http: GET {} -> {} ({} bytes)", exchange->log_url, result.status, result.body.size());
+    else
+        log_warning("http: GET {} failed ({}): {}", exchange->log_url, to_string(result.error), result.message);
+    // Moved out first: the callback may start another request or cancel this handle.
+    HttpCallback callback = std::move(exchange->callback);
+    exchange->callback = nullptr;
+    if (callback)
+        callback(result);
+}
+
+} // namespace
+
+HttpClient::HttpClient(Scene& scene) : m_scene(scene) {
+    m_worker = std::make_shared<HttpWorker>([scene = &m_scene](std::shared_ptr<HttpExchange> exchange, HttpResult result) {
+        scene->post([exchange = std::move(exchange), result = std::move(result)] {
+            deliver_on_main_thread(exchange, result);
+        });
+    });
+}
+
+HttpClient::~HttpClient() {
+    // Callbacks are dropped here, on the main thread, before the worker lets go of its requests.
+    cancel_all();
+    m_worker->stop();
+}
+
+HttpRequestHandle HttpClient::get(std::string url, HttpCallback callback) {
+    HttpRequest request;
+    request.url = std::move(url);
+    return get(std::move(request), std::move(callback));
+}
+
+HttpRequestHandle HttpClient::get(HttpRequest request, HttpCallback callback) {
+    assert(request.timeout_seconds > 0 && "HttpClient::get: the time-out must be positive");
+    assert(request.connect_timeout_seconds > 0 && "HttpClient::get: the connect time-out must be positive");
+
+    auto exchange = std::make_shared<HttpExchange>();
+    exchange->request = std::move(request);
+    exchange->log_url = url_for_log(exchange->request.url);
+    exchange->callback = std::move(callback);
+    exchange->worker = m_worker;
+
+    std::erase_if(m_exchanges, [](const auto& weak) { return weak.expired(); });
+    m_exchanges.push_back(exchange);
+
+    if (auto problem = url_problem(exchange->request.url); !problem.empty()) {
+        exchange->status = HttpRequestStatus::Answered;
+        HttpResult result{HttpError::InvalidUrl, 0, {}, problem};
+        m_scene.post([exchange, result] { deliver_on_main_thread(exchange, result); });
+        return HttpRequestHandle(exchange);
+    }
+
+    log_info("http: GET {}", exchange->log_url);
+    m_worker->submit(exchange);
+    return HttpRequestHandle(exchange);
+}
+
+void HttpClient::cancel_all() {
+    for (auto& weak : m_exchanges)
+        if (auto exchange = weak.lock())
+            HttpRequestHandle(exchange).cancel();
+    m_exchanges.clear();
+}
+
+std::string url_for_log(std::string_view url) {
+    std::string_view head = url.substr(0, url.find_first_of("?#"));
+    auto sep = head.find("://");
+    if (sep == std::string_view::npos)
+        return std::string(head.substr(head.rfind('@') == std::string_view::npos ? 0 : head.rfind('@') + 1));
+    std::string_view scheme = head.substr(0, sep);
+    std::string_view rest = head.substr(sep + 3);
+    auto slash = rest.find('/');
+    std::string_view authority = rest.substr(0, slash);
+    std::string_view path = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash);
+    if (auto at = authority.rfind('@'); at != std::string_view::npos)
+        authority = authority.substr(at + 1);
+    std::string out;
+    out.reserve(scheme.size() + 3 + authority.size() + path.size());
+    out.append(scheme).append("://").append(authority).append(path);
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,57 @@
+// A text drawn in its node's rectangle. The string may carry rich-text tags
+// (<color=#RRGGBB>..</color>, <size=N>..</size>); the render device lays them out.
+#pragma once
+
+#include "engine/render/RenderDevice.h"
+#include "engine/ui/Graphic.h"
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Text : public Graphic {
+public:
+    // Texts let touches through unless told otherwise: a label on a button must not stop the tap.
+    Text() : Graphic(false) {}
+
+    const std::string& text() const { return m_draw.text; }
+    void set_text(std::string_view text) { m_draw.text.assign(text); }
+
+    // A font file path; empty for the default font.
+    const std::string& font() const { return m_draw.font; }
+    void set_font(std::string_view path) { m_draw.font.assign(path); }
+    float font_size() const { return m_draw.font_size; }
+    void set_font_size(float size) { m_draw.font_size = size; }
+    bool bold() const { return m_draw.bold; }
+    void set_bold(bool bold) { m_draw.bold = bold; }
+    TextAlign align() const { return m_draw.align; }
+    void set_align(TextAlign align) { m_draw.align = align; }
+    bool wrap() const { return m_draw.wrap; }
+    void set_wrap(bool wrap) { m_draw.wrap = wrap; }
+    float line_spacing() const { return m_draw.line_spacing; }
+    void set_line_spacing(float spacing) { m_draw.line_spacing = spacing; }
+    // Outline width in canvas units; 0 for none.
+    float outline() const { return m_draw.outline; }
+    void set_outline(float width) { m_draw.outline = width; }
+    const Color& outline_color() const { return m_outline_color; }
+    void set_outline_color(Color color) { m_outline_color = color; }
+
+    // The size the text takes when drawn in this node's rectangle, in canvas units.
+    Vec2 measure(RenderDevice& device);
+
+    void draw(RenderDevice& device, const Affine& canvas_transform, float inherited_alpha) override;
+    void load_fields(FieldReader& fields) override;
+
+    // "upper_left" .. "lower_right"; false for anything else.
+    static bool parse_align(std::string_view name, TextAlign& out);
+
+private:
+    void prepare(const Affine& canvas_transform, float inherited_alpha);
+
+    // Kept between frames and filled in place so that drawing a text every frame allocates nothing.
+    TextDraw m_draw;
+    Color m_outline_color{0, 0, 0, 1};
+};
+
+} // namespace engine
