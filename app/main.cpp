@@ -9,18 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <string_view>
-
-namespace {
-
-bool data_dir_given(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]) == "--data-dir")
-            return true;
-    return false;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     auto parsed = engine::CommandLine::parse(argc, argv);
@@ -47,7 +35,7 @@ int main(int argc, char** argv) {
 
     engine::ApplicationDef def;
     def.data_dir = options.data_dir;
-    if (options.headless && !data_dir_given(argc, argv)) {
+    if (options.headless && !options.data_dir_given) {
         def.data_dir = engine::make_temporary_data_dir();
         std::printf("data folder: %s\n", def.data_dir.string().c_str());
     }
@@ -59,6 +47,7 @@ int main(int argc, char** argv) {
         game::register_components();
         return game::boot_start_scene(scene);
     };
+    def.extra_layout = options.layout_file;
 
     engine::Application app(def);
     if (options.headless)

@@ -9,7 +9,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libfmt-dev libsqlite3-dev sqlite3 libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-quicksand
-  xvfb xdotool x11-utils
+  xvfb xdotool x11-utils x11-apps
   clang-14 libclang-rt-14-dev
   ca-certificates
 )

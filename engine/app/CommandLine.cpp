@@ -21,7 +21,7 @@ CommandLine::ParseResult usage_error(const std::string& text) {
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-enum class Arg { DataDir, Settings, Seed, Clock, Headless, Script, ShotsDir, CheckConfig, Help, Version };
+enum class Arg { DataDir, Settings, Seed, Clock, Headless, Script, ShotsDir, CheckConfig, Layout, Help, Version };
 
 struct OptionInfo {
     std::string_view name;
@@ -34,6 +34,7 @@ constexpr OptionInfo kOptions[] = {
     {"--seed", Arg::Seed, "a number"},            {"--clock", Arg::Clock, "a date and time"},
     {"--headless", Arg::Headless, ""},            {"--script", Arg::Script, "a file name"},
     {"--shots-dir", Arg::ShotsDir, "a folder"},   {"--check-config", Arg::CheckConfig, "a file name"},
+    {"--layout", Arg::Layout, "a file name"},
     {"--help", Arg::Help, ""},                    {"-h", Arg::Help, ""},
     {"--version", Arg::Version, ""},
 };
@@ -143,6 +144,11 @@ CommandLine::Parsed CommandLine::parse(std::span<const std::string> args, const 
                 return parsed;
             o.check_config_file = std::string(*value);
             break;
+        case Arg::Layout:
+            if (!need_text())
+                return parsed;
+            o.layout_file = std::string(*value);
+            break;
         case Arg::Seed: {
             std::uint64_t n = 0;
             const char* first = value->data();
@@ -179,6 +185,7 @@ CommandLine::Parsed CommandLine::parse(std::span<const std::string> args, const 
             return parsed;
         }
     }
+    o.data_dir_given = data_dir_given;
     if (!data_dir_given)
         o.data_dir = default_data_dir(env);
     return parsed;
@@ -204,6 +211,7 @@ std::string CommandLine::usage() {
            "  --script FILE          play a runner script, then quit with its result\n"
            "  --shots-dir DIR        where screenshots with a relative name are written\n"
            "  --check-config FILE    check a configuration file, report its problems and quit\n"
+           "  --layout FILE          add a layout file over the start scene (tests of the UI toolkit)\n"
            "  --help                 show this text and quit\n"
            "  --version              show the version and quit\n"
            "\n"

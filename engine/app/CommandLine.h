@@ -30,6 +30,8 @@ public:
         std::filesystem::path script_file;
         std::filesystem::path shots_dir;
         std::filesystem::path check_config_file;
+        std::filesystem::path layout_file; // added over the start scene after boot
+        bool data_dir_given = false;       // false: data_dir is the default folder
     };
 
     // ok: run the game. Otherwise print message (standard output when exit_code is 0, as for

@@ -10,6 +10,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
+#include "engine/runner/TapCounter.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRenderer.h"
@@ -97,6 +98,7 @@ bool Application::start() {
     set_current_render_device(m_device.get());
     m_canvas = std::make_unique<CanvasRenderer>();
     register_engine_components();
+    register_runner_components();
     m_started = true;
     return true;
 }
@@ -115,6 +117,8 @@ bool Application::boot() {
         shutdown();
         return false;
     }
+    if (!m_def.extra_layout.empty() && !add_layout(m_def.extra_layout))
+        log_error("boot: the extra layout {} was rejected", m_def.extra_layout.string());
     if (m_def.after_boot)
         m_def.after_boot(*m_scene);
     return true;

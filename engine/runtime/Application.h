@@ -27,6 +27,8 @@ struct ApplicationDef {
     std::optional<std::uint64_t> seed;   // none: seeded from entropy
     std::optional<DateTime> clock;       // none: the system's local time
     bool headless = true;
+    // A layout file instantiated over the start scene after every boot (UI tests in a window).
+    std::filesystem::path extra_layout;
     // Builds the game into a fresh scene; false when it cannot (logged by it).
     std::function<bool(Scene&)> boot;
     // Hooks for services that live beside the scene (ads, analytics); called after boot and
