@@ -4,6 +4,7 @@
 # that names nothing, and the command line's own errors.
 set -u
 game="$1"
+root=$(cd "$(dirname "$0")/../.." && pwd)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -40,6 +41,22 @@ out=$("$game" --frobnicate 2>&1); rc=$?
 if [ "$rc" -eq 2 ]; then echo "ok   unknown_option"; else echo "FAIL unknown_option: $rc $out"; failures=$((failures + 1)); fi
 out=$("$game" --help 2>&1); rc=$?
 if [ "$rc" -eq 0 ] && grep -q -- "--headless" <<<"$out"; then echo "ok   help"; else echo "FAIL help: $rc"; failures=$((failures + 1)); fi
+
+# The designers' configuration check: the shipped file passes, a broken rule gives 1 with the
+# list, a file that is not JSON gives 2 with the line and column.
+out=$("$game" --check-config "$root/assets/MG_ConfigAssets/MG_Dice_Config.json" 2>&1); rc=$?
+if [ "$rc" -eq 0 ]; then echo "ok   check_config_shipped"; else echo "FAIL check_config_shipped: $rc $out"; failures=$((failures + 1)); fi
+python3 - "$root/assets/MG_ConfigAssets/MG_Dice_Config.json" "$work/broken.json" <<'PY'
+import json, sys
+config = json.load(open(sys.argv[1]))
+config["MG_Slots_Configs"] = [e for e in config["MG_Slots_Configs"] if e.get("rewardType") not in ("Diamond", 2)]
+json.dump(config, open(sys.argv[2], "w"))
+PY
+out=$("$game" --check-config "$work/broken.json" 2>&1); rc=$?
+if [ "$rc" -eq 1 ] && grep -q "MG_Slots_Configs" <<<"$out"; then echo "ok   check_config_rule"; else echo "FAIL check_config_rule: $rc $out"; failures=$((failures + 1)); fi
+printf '{\n  "MG_Dice_CashRange": [0, 100,\n}\n' > "$work/notjson.json"
+out=$("$game" --check-config "$work/notjson.json" 2>&1); rc=$?
+if [ "$rc" -eq 2 ] && grep -q "notjson.json:3:" <<<"$out"; then echo "ok   check_config_not_json"; else echo "FAIL check_config_not_json: $rc $out"; failures=$((failures + 1)); fi
 
 # Without --data-dir the runner makes a fresh folder and says where.
 printf 'boot\n' > "$work/plain.play"
