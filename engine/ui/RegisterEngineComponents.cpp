@@ -1,6 +1,7 @@
 // The engine's UI controls, by the class names layouts use.
 #include "engine/resources/ComponentRegistry.h"
 
+#include "engine/tween/RegisterTweenAndScrollComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -17,6 +18,7 @@ void register_engine_components() {
     ComponentRegistry::add<CanvasGroup>("CanvasGroup");
     ComponentRegistry::add<Slider>("Slider");
     ComponentRegistry::add<PointerListener>("PointerListener");
+    register_tween_and_scroll_components();
 }
 
 } // namespace engine

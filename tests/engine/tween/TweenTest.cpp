@@ -94,8 +94,8 @@ TEST_F(TweenTest, DelayWaitsThenCarriesTheRestOfTheFrameOn) {
         float at;
         float expected;
     };
-    // 0.5 s of delay, then the value of (at - 0.5) s.
-    for (Point p : {Point{0.25f, -1.0f}, Point{0.5f, -1.0f}, Point{0.75f, 0.25f}, Point{1.25f, 0.75f}, Point{1.5f, 1.0f}}) {
+    // 0.5 s of delay (the start value is set as it runs out), then the value of (at - 0.5) s.
+    for (Point p : {Point{0.25f, -1.0f}, Point{0.5f, 0.0f}, Point{0.75f, 0.25f}, Point{1.25f, 0.75f}, Point{1.5f, 1.0f}}) {
         run(p.at - static_cast<float>(scene.frames_run()) * kFrame);
         EXPECT_FLOAT_EQ(value, p.expected) << "at " << p.at;
     }
@@ -187,14 +187,16 @@ TEST_F(TweenTest, OnCompleteMayRestartItsOwnTweenOrStartAnother) {
             h.restart(); // kept alive although auto-kill is on
     };
     h = tweens.create(def);
-    run(3.0f + 2 * kFrame); // each restart holds for the rest of its frame
+    run(3.0f);
     EXPECT_EQ(rounds, 3);
     EXPECT_FALSE(h.is_active());
 
     // A chain: the next tween starts when the first ends, the frame after.
     Node* a = scene.root()->create_child("a");
     tween::move_anchored(a, {10, 0}, 0.5f).set_on_complete([a] { tween::move_anchored(a, {10, 10}, 0.5f); });
-    run(1.0f + kFrame);
+    run(0.5f);
+    EXPECT_EQ(a->anchored_position(), (Vec2{10, 0}));
+    run(0.5f);
     EXPECT_EQ(a->anchored_position(), (Vec2{10, 10}));
 }
 
@@ -337,7 +339,7 @@ TEST_F(TweenTest, HandlesOutliveTheirScene) {
 }
 
 TEST_F(TweenTest, ManyTweensFinishOnTime) {
-    constexpr int kCount = 2000;
+    constexpr int kCount = 2048; // a whole number of 32-frame cycles
     std::vector<float> values(kCount, -1.0f);
     int done = 0;
     for (int i = 0; i < kCount; ++i) {
