@@ -378,31 +378,57 @@ TEST_F(RenderDeviceTest, OpaqueBackgroundReplacesTheClear) {
     EXPECT_EQ(centre[0], centre[1]);
 }
 
-TEST_F(RenderDeviceTest, PlansDrawTheSamePixels) {
-    // A soft-edged ring over a pattern: every pixel must match with and without the plan.
-    auto file = write_svg("ring.svg", 200, 200,
-                          "<circle cx=\"100\" cy=\"100\" r=\"80\" fill=\"none\" stroke=\"#FF7A00\" "
-                          "stroke-width=\"30\" opacity=\"1\"/><circle cx=\"100\" cy=\"100\" r=\"30\" "
-                          "fill=\"#FFFFFF\" fill-opacity=\"0.5\"/>");
-    const engine::Texture* t = device->load_texture(file);
-    ASSERT_TRUE(t);
-    std::vector<Color> seen[2];
-    for (bool plans : {false, true}) {
+// Soft-edged rings, some faded, over each other: the same picture whichever way the copies go.
+class CopyPathsTest : public RenderFixture {
+protected:
+    std::vector<Color> draw_rings(bool direct, bool plans) {
+        device->set_direct_blits(direct);
         device->set_opacity_plans(plans);
+        // A file per run, so every run makes its own rasters with the shortcuts it has.
+        auto file = write_svg("ring" + std::to_string(direct) + std::to_string(plans) + ".svg", 200, 200,
+                              "<circle cx=\"100\" cy=\"100\" r=\"80\" fill=\"none\" stroke=\"#FF7A00\" "
+                              "stroke-width=\"30\"/><circle cx=\"100\" cy=\"100\" r=\"30\" "
+                              "fill=\"#FFFFFF\" fill-opacity=\"0.5\"/>");
+        const engine::Texture* t = device->load_texture(file);
+        EXPECT_TRUE(t);
         device->begin_frame(kBlack);
-        for (int i = 0; i < 8; ++i)
-            device->draw_image(box(static_cast<float>(i * 60), static_cast<float>(i * 37), 300, 300,
-                                   i % 2 ? kWhite : Color{1, 1, 1, 0.7f}, t));
+        for (int i = 0; i < 8; ++i) {
+            ImageDraw d = box(static_cast<float>(i * 60), static_cast<float>(i * 37), 300, 300,
+                              i % 3 ? kWhite : Color{1, 1, 1, 0.7f}, t);
+            if (i == 5) {
+                d.mode = ImageDrawMode::FilledVertical;
+                d.fill_amount = 0.6f;
+            }
+            device->draw_image(d);
+        }
         device->end_frame();
+        std::vector<Color> seen;
         for (int y = 0; y < 600; y += 3)
             for (int x = 0; x < 800; x += 3)
-                seen[plans].push_back(at(static_cast<float>(x), static_cast<float>(y)));
+                seen.push_back(at(static_cast<float>(x), static_cast<float>(y)));
+        return seen;
     }
-    ASSERT_EQ(seen[0].size(), seen[1].size());
-    std::size_t differ = 0;
-    for (std::size_t i = 0; i < seen[0].size(); ++i)
-        differ += !(seen[0][i] == seen[1][i]);
-    EXPECT_EQ(differ, 0u);
+    static float largest_difference(const std::vector<Color>& a, const std::vector<Color>& b) {
+        float worst = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            worst = std::max({worst, std::fabs(a[i].r - b[i].r), std::fabs(a[i].g - b[i].g), std::fabs(a[i].b - b[i].b)});
+        return worst;
+    }
+};
+
+TEST_F(CopyPathsTest, PlansDrawExactlyTheRenderersPixels) {
+    std::vector<Color> whole = draw_rings(false, false);
+    std::vector<Color> parts = draw_rings(false, true);
+    ASSERT_EQ(whole.size(), parts.size());
+    EXPECT_EQ(largest_difference(whole, parts), 0.0f);
+}
+
+TEST_F(CopyPathsTest, DirectBlitsDifferOnlyByRounding) {
+    std::vector<Color> renderer = draw_rings(false, true);
+    std::vector<Color> direct = draw_rings(true, true);
+    ASSERT_EQ(renderer.size(), direct.size());
+    // A few steps of 255 on soft edges, growing a little with each translucent layer on top.
+    EXPECT_LE(largest_difference(renderer, direct), 6.5f / 255);
 }
 
 TEST_F(RenderDeviceTest, ScreenshotIsTheWholeCanvas) {

@@ -1,0 +1,87 @@
+// A picture at the exact pixel size it is drawn, uploaded to the renderer, so that drawing it is a
+// plain copy with no scaling.
+#pragma once
+
+#include "engine/platform/SdlPixels.h"
+#include "engine/render/OpacityPlan.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+struct Tint {
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    bool operator==(const Tint&) const = default;
+    bool none() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+};
+
+struct RasterOptions {
+    bool plan = false;        // software renderer: keep an opacity plan for large pictures
+    bool direct_blit = false; // headless: keep a run-length encoded copy for direct blits
+};
+
+// Where copies go: the renderer, and headless the canvas surface it draws into (for direct
+// blits; none in a window).
+struct RasterTarget {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* canvas = nullptr;
+};
+
+// A copy skips the picture's fully transparent margins (the space above and below the letters of
+// a label, an icon's padding). Two more things make copies cheaper where the CPU blends:
+// - Headless, an untinted copy is blitted straight onto the canvas surface from a run-length
+//   encoded copy of the picture: SDL then skips transparent runs, copies opaque runs and blends
+//   only the edges, two to four times faster than the software renderer's blend of every pixel
+//   (which never run-length encodes pictures with alpha). Edge pixels may differ from the
+//   renderer's blend by rounding (a few steps of 255).
+// - Otherwise a large picture on a software renderer is drawn part by part after its opacity
+//   plan: opaque parts copied, see-through parts blended, empty parts skipped; the pixels are the
+//   same as one blend of the whole.
+class SdlRaster {
+public:
+    // Uploads an ARGB8888 picture; none (logged by the caller) when the renderer refuses it.
+    static std::unique_ptr<SdlRaster> create(SDL_Renderer* renderer, SDL_Surface* picture, RasterOptions options);
+    ~SdlRaster();
+    SdlRaster(const SdlRaster&) = delete;
+    SdlRaster& operator=(const SdlRaster&) = delete;
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    std::size_t bytes() const { return static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4; }
+    SDL_Texture* texture() const { return m_texture; }
+    // Every pixel fully opaque (known for pictures large enough to have a plan).
+    bool opaque() const { return m_opaque; }
+
+    // Copies the part (sx, sy, sw, sh) of the picture unscaled with its top-left at (x, y) of the
+    // render target.
+    void copy(const RasterTarget& target, const SDL_Rect& part, int x, int y, Tint tint);
+    // Copies a part into a target rectangle of another size (a picture in the middle of a size
+    // animation); no plan is used.
+    void copy_scaled(SDL_Renderer* renderer, const SDL_Rect& part, const SDL_Rect& target, Tint tint);
+    // Before SDL_RenderGeometry: blended, no texture tint (the vertices carry it).
+    void prepare_geometry();
+
+    std::uint64_t last_used = 0; // frame number, for cache trimming
+
+private:
+    SdlRaster() = default;
+    void apply(Tint tint, bool blend);
+
+    SDL_Texture* m_texture = nullptr;
+    SurfacePtr m_encoded; // headless: the run-length encoded copy for direct blits
+    int m_width = 0;
+    int m_height = 0;
+    OpacityPlan m_plan;
+    bool m_use_plan = false;
+    SDL_Rect m_content{0, 0, 0, 0}; // the smallest rectangle holding every visible pixel
+    bool m_opaque = false;
+    // What the texture is set to now, so unchanged state costs no SDL call.
+    Tint m_tint;
+    bool m_blend = true;
+};
+
+} // namespace engine

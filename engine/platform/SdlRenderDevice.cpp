@@ -1,0 +1,717 @@
+#include "engine/platform/SdlRenderDevice.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Letterbox.h"
+#include "engine/resources/ImageSize.h"
+
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr int W = SdlRenderDevice::kCanvasWidth;
+constexpr int H = SdlRenderDevice::kCanvasHeight;
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// A scrolling strip repeats its texture; beyond this many pieces the offset or scale is bad data.
+constexpr std::size_t kMaxTilePieces = 4096;
+// Pictures not drawn for this many frames (about ten seconds) give their memory back.
+constexpr std::uint64_t kRasterIdleFrames = 600;
+
+// SDL's software renderer refuses a whole shape if a texture coordinate strays past 0..1, which
+// rounding alone can do.
+float uv(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Tint to_tint(const Color& c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+int iround(float v) { return static_cast<int>(std::lround(v)); }
+
+std::string lower_extension(const std::filesystem::path& p) {
+    std::string e = p.extension().string();
+    for (char& c : e)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return e;
+}
+
+// Reads a whole file through SDL, which also reaches the assets packed inside an Android app.
+bool read_file(const std::string& path, std::string& out) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw)
+        return false;
+    Sint64 size = SDL_RWsize(rw);
+    bool ok = size >= 0;
+    if (ok) {
+        out.resize(static_cast<std::size_t>(size));
+        ok = size == 0 || SDL_RWread(rw, out.data(), 1, out.size()) == out.size();
+    }
+    SDL_RWclose(rw);
+    return ok;
+}
+
+// The IMG_Init flags are process-wide and SDL_image has no reference count: start once, never quit.
+void start_image_loaders() {
+    static bool started = false;
+    if (!started) {
+        IMG_Init(IMG_INIT_PNG);
+        started = true;
+    }
+}
+
+} // namespace
+
+// Where an image's local rectangle lands in the render target (pixels, y down).
+struct SdlRenderDevice::Placement {
+    Affine to_pixels; // local units to target pixels
+    Rect local;
+    bool aligned = false; // no rotation or mirror: pieces are plain rectangles
+    int x = 0, y = 0;     // aligned: the top-left pixel
+    int w = 0, h = 0;     // the picture's size in pixels
+
+    static Placement of(const Affine& world, const Rect& r) {
+        Placement p;
+        p.to_pixels = Affine{1, 0, 0, -1, 0, static_cast<float>(H)} * world;
+        p.local = r;
+        const Affine& m = p.to_pixels;
+        float scale = std::max(std::fabs(m.a) + std::fabs(m.b), std::fabs(m.c) + std::fabs(m.d));
+        p.aligned = std::fabs(m.b) <= 1e-5f * scale && std::fabs(m.c) <= 1e-5f * scale && m.a > 0 && m.d < 0;
+        if (p.aligned) {
+            // Edges are rounded rather than the size, so neighbours meet without a gap.
+            int x0 = iround(m.a * r.x + m.tx), x1 = iround(m.a * (r.x + r.width) + m.tx);
+            int y0 = iround(m.d * (r.y + r.height) + m.ty), y1 = iround(m.d * r.y + m.ty);
+            p.x = x0;
+            p.y = y0;
+            p.w = x1 - x0;
+            p.h = y1 - y0;
+        } else {
+            p.w = iround(r.width * std::hypot(m.a, m.b));
+            p.h = iround(r.height * std::hypot(m.c, m.d));
+        }
+        return p;
+    }
+
+    // A point of the w x h picture (pixels, y down) in the target.
+    SDL_FPoint point(float px, float py) const {
+        if (aligned)
+            return {static_cast<float>(x) + px, static_cast<float>(y) + py};
+        Vec2 l{local.x + px / static_cast<float>(w) * local.width,
+               local.y + local.height - py / static_cast<float>(h) * local.height};
+        Vec2 t = to_pixels.apply(l);
+        return {t.x, t.y};
+    }
+
+    bool on_canvas() const {
+        if (aligned)
+            return x < W && y < H && x + w > 0 && y + h > 0;
+        float min_x = 1e30f, min_y = 1e30f, max_x = -1e30f, max_y = -1e30f;
+        for (SDL_FPoint c : {point(0, 0), point(static_cast<float>(w), 0), point(0, static_cast<float>(h)),
+                             point(static_cast<float>(w), static_cast<float>(h))}) {
+            min_x = std::min(min_x, c.x);
+            max_x = std::max(max_x, c.x);
+            min_y = std::min(min_y, c.y);
+            max_y = std::max(max_y, c.y);
+        }
+        return min_x < W && min_y < H && max_x > 0 && max_y > 0;
+    }
+
+    bool covers_canvas() const { return aligned && x <= 0 && y <= 0 && x + w >= W && y + h >= H; }
+};
+
+std::unique_ptr<RenderDevice> create_render_device(const RenderDeviceOptions& options) {
+    return SdlRenderDevice::create(options);
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::create(const RenderDeviceOptions& options) {
+    std::unique_ptr<SdlRenderDevice> device(new SdlRenderDevice());
+    if (!device->start(options))
+        return nullptr;
+    return device;
+}
+
+bool SdlRenderDevice::start(const RenderDeviceOptions& options) {
+    if (TTF_Init() != 0) {
+        log_error("render device: SDL_ttf does not start ({}); no device", TTF_GetError());
+        return false;
+    }
+    m_ttf_started = true;
+    start_image_loaders();
+
+    if (options.headless) {
+        // Nothing here needs a video driver, but whatever starts one later must not go looking
+        // for a display.
+        if (!SDL_getenv("SDL_VIDEODRIVER"))
+            SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        m_canvas_pixels = std::make_unique<PixelBuffer>(static_cast<std::size_t>(W) * H * 4);
+        if (m_canvas_pixels->data())
+            m_canvas.reset(SDL_CreateRGBSurfaceWithFormatFrom(m_canvas_pixels->data(), W, H, 32, W * 4, kPictureFormat));
+        if (m_canvas)
+            m_renderer = SDL_CreateSoftwareRenderer(m_canvas.get());
+        if (!m_renderer) {
+            log_error("render device: no off-screen {} x {} canvas ({}); no device", W, H, SDL_GetError());
+            return false;
+        }
+        m_software = true;
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            log_error("render device: SDL video does not start ({}); no device", SDL_GetError());
+            return false;
+        }
+        m_video_started = true;
+        m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    std::max(1, options.window_width), std::max(1, options.window_height),
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!m_window) {
+            log_error("render device: no window ({}); no device", SDL_GetError());
+            return false;
+        }
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!m_renderer)
+            m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (!m_renderer) {
+            log_error("render device: no renderer for the window ({}); no device", SDL_GetError());
+            return false;
+        }
+        m_target = SDL_CreateTexture(m_renderer, kPictureFormat, SDL_TEXTUREACCESS_TARGET, W, H);
+        if (!m_target) {
+            log_error("render device: no {} x {} canvas texture ({}); no device", W, H, SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureScaleMode(m_target, SDL_ScaleModeLinear);
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(m_renderer, &info);
+        m_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        log_info("render device: {} x {} window, renderer '{}'", options.window_width, options.window_height,
+                 info.name ? info.name : "?");
+    }
+    // The part-by-part drawing only pays where the CPU blends pixels; direct blits need the
+    // canvas to be a surface of ours.
+    m_raster_options.plan = m_software;
+    m_raster_options.direct_blit = m_canvas != nullptr;
+
+    std::string regular = options.default_font.empty() ? kDejaVu : options.default_font.string();
+    std::string bold = options.default_bold_font.empty() ? kDejaVuBold : options.default_bold_font.string();
+    m_fonts = std::make_unique<SdlFontCache>(regular, bold);
+    m_texts = std::make_unique<SdlTextCache>(*m_fonts);
+    return true;
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    // Textures belong to the renderer and fonts to SDL_ttf: they go first.
+    m_texts.reset();
+    m_textures.clear();
+    m_fonts.reset();
+    if (m_target)
+        SDL_DestroyTexture(m_target);
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+    m_canvas.reset();
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    if (m_video_started)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (m_ttf_started)
+        TTF_Quit();
+}
+
+void SdlRenderDevice::warn_once(const std::string& what, const std::string& text) {
+    if (m_warned.insert(what).second)
+        log_warning("{}", text);
+}
+
+SdlRenderStats SdlRenderDevice::stats() const {
+    return {m_raster_stats.made, m_texts->stats().rendered, m_finished};
+}
+
+// --- textures ---
+
+const Texture* SdlRenderDevice::load_texture(const std::filesystem::path& file) {
+    std::string key = file.lexically_normal().generic_string();
+    if (auto it = m_textures.find(key); it != m_textures.end())
+        return it->second.get();
+    if (m_bad_files.count(key))
+        return nullptr;
+    auto fail = [&](const std::string& why) -> const Texture* {
+        m_bad_files.insert(key);
+        log_warning("texture '{}' {}; drawing nothing in its place", key, why);
+        return nullptr;
+    };
+
+    std::string ext = lower_extension(file);
+    if (ext != ".svg" && ext != ".png")
+        return fail("is neither an .svg nor a .png file");
+    std::string bytes;
+    if (!read_file(key, bytes))
+        return fail(std::string("is missing or unreadable (") + SDL_GetError() + ")");
+
+    std::unique_ptr<SdlTexture> texture;
+    if (ext == ".svg") {
+        std::optional<Vec2> size = svg_natural_size(bytes);
+        if (!size)
+            return fail("is not an SVG with a size (its root needs width and height, or a viewBox)");
+        texture = SdlTexture::from_svg(key, std::move(bytes), *size, this);
+        if (!texture->rasterise(8, 8))
+            return fail("does not rasterise");
+    } else {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        SurfacePtr picture(rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr);
+        picture = to_picture(std::move(picture));
+        if (!picture)
+            return fail(std::string("is not a readable PNG (") + IMG_GetError() + ")");
+        texture = SdlTexture::from_png(key, std::move(picture), this);
+    }
+    const Texture* out = texture.get();
+    m_textures.emplace(key, std::move(texture));
+    return out;
+}
+
+// --- frames ---
+
+void SdlRenderDevice::begin_frame(Color clear) {
+    assert(!m_in_frame && "RenderDevice::begin_frame: the previous frame has not ended");
+    m_in_frame = true;
+    ++m_frame;
+    m_clear = clear;
+    // The clear waits for the first draw: a background that covers the canvas makes it redundant.
+    m_clear_pending = true;
+    if (m_target)
+        SDL_SetRenderTarget(m_renderer, m_target);
+}
+
+void SdlRenderDevice::ensure_cleared() {
+    if (!m_clear_pending)
+        return;
+    m_clear_pending = false;
+    Tint c = to_tint(m_clear);
+    if (m_canvas) {
+        // SDL fills large areas with non-temporal stores, which push the 8 MB canvas out of the
+        // cache just before every sprite blend reads it back; an ordinary fill keeps it there
+        // and makes the whole frame about a third cheaper. The pixels are the same.
+        SDL_RenderFlush(m_renderer);
+        Uint32 v = (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+        std::fill_n(static_cast<Uint32*>(m_canvas->pixels), static_cast<std::size_t>(W) * H, v);
+        return;
+    }
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(m_renderer);
+}
+
+void SdlRenderDevice::end_frame() {
+    assert(m_in_frame && "RenderDevice::end_frame: no frame has begun");
+    ensure_cleared();
+    if (m_target) {
+        SDL_SetRenderTarget(m_renderer, nullptr);
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+        Letterbox box = Letterbox::fit(static_cast<float>(ow), static_cast<float>(oh), W, H);
+        SDL_Rect dst;
+        box.pixel_rect(dst.x, dst.y, dst.w, dst.h);
+        if (dst.w > 0 && dst.h > 0)
+            SDL_RenderCopy(m_renderer, m_target, nullptr, &dst);
+        SDL_RenderPresent(m_renderer);
+    } else {
+        SDL_RenderFlush(m_renderer);
+    }
+    m_in_frame = false;
+    ++m_finished;
+    if (m_finished % 120 == 0) {
+        if (m_frame > kRasterIdleFrames)
+            for (auto& [path, texture] : m_textures)
+                texture->trim(m_frame - kRasterIdleFrames);
+        m_fonts->trim();
+    }
+}
+
+// --- images ---
+
+void SdlRenderDevice::draw_pieces(const Placement& at, SdlRaster* raster, bool exact, int src_w, int src_h,
+                                  const Piece* pieces, std::size_t count, Tint tint) {
+    // Piece sources refer to the exact-size picture (src_w x src_h); a stand-in raster of another
+    // size (mid-animation) is sampled proportionally.
+    if (at.aligned) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const Piece& p = pieces[i];
+            if (exact) {
+                raster->copy(target(), SDL_Rect{p.sx, p.sy, p.sw, p.sh}, at.x + p.dx, at.y + p.dy, tint);
+            } else {
+                float fx = static_cast<float>(raster->width()) / static_cast<float>(src_w);
+                float fy = static_cast<float>(raster->height()) / static_cast<float>(src_h);
+                SDL_Rect src{iround(p.sx * fx), iround(p.sy * fy), std::max(1, iround(p.sw * fx)),
+                             std::max(1, iround(p.sh * fy))};
+                raster->copy_scaled(m_renderer, src, SDL_Rect{at.x + p.dx, at.y + p.dy, p.sw, p.sh}, tint);
+            }
+        }
+        return;
+    }
+    m_vertices.clear();
+    m_indices.clear();
+    SDL_Color color{tint.r, tint.g, tint.b, tint.a};
+    float iw = 1.0f / static_cast<float>(src_w), ih = 1.0f / static_cast<float>(src_h);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Piece& p = pieces[i];
+        int base = static_cast<int>(m_vertices.size());
+        float u0 = uv(p.sx * iw), v0 = uv(p.sy * ih), u1 = uv((p.sx + p.sw) * iw), v1 = uv((p.sy + p.sh) * ih);
+        auto dx = static_cast<float>(p.dx), dy = static_cast<float>(p.dy);
+        auto dx1 = static_cast<float>(p.dx + p.sw), dy1 = static_cast<float>(p.dy + p.sh);
+        m_vertices.push_back({at.point(dx, dy), color, {u0, v0}});
+        m_vertices.push_back({at.point(dx1, dy), color, {u1, v0}});
+        m_vertices.push_back({at.point(dx1, dy1), color, {u1, v1}});
+        m_vertices.push_back({at.point(dx, dy1), color, {u0, v1}});
+        for (int k : {0, 1, 2, 0, 2, 3})
+            m_indices.push_back(base + k);
+    }
+    raster->prepare_geometry();
+    geometry(raster->texture());
+}
+
+void SdlRenderDevice::geometry(SDL_Texture* texture) {
+    if (SDL_RenderGeometry(m_renderer, texture, m_vertices.data(), static_cast<int>(m_vertices.size()),
+                           m_indices.data(), static_cast<int>(m_indices.size())) != 0)
+        warn_once("geometry", std::string("render device: a turned or radial shape was not drawn (") +
+                                  SDL_GetError() + ")");
+}
+
+void SdlRenderDevice::draw_plain(const Placement& at, const ImageDraw& d, Tint tint) {
+    // The visible part of the rectangle in picture pixels.
+    int x = 0, y = 0, w = at.w, h = at.h;
+    float f = std::clamp(d.fill_amount, 0.0f, 1.0f);
+    if (d.mode == ImageDrawMode::FilledHorizontal) {
+        w = iround(at.w * f);
+        if (!d.fill_origin_start)
+            x = at.w - w;
+    } else if (d.mode == ImageDrawMode::FilledVertical) {
+        h = iround(at.h * f);
+        if (d.fill_origin_start) // from the bottom
+            y = at.h - h;
+    }
+    if (w <= 0 || h <= 0)
+        return;
+    if (at.aligned) {
+        SDL_SetRenderDrawBlendMode(m_renderer, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(m_renderer, tint.r, tint.g, tint.b, tint.a);
+        SDL_Rect r{at.x + x, at.y + y, w, h};
+        SDL_RenderFillRect(m_renderer, &r);
+        return;
+    }
+    SDL_Color c{tint.r, tint.g, tint.b, tint.a};
+    auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+    auto fx1 = static_cast<float>(x + w), fy1 = static_cast<float>(y + h);
+    SDL_Vertex v[4] = {{at.point(fx, fy), c, {0, 0}},
+                       {at.point(fx1, fy), c, {0, 0}},
+                       {at.point(fx1, fy1), c, {0, 0}},
+                       {at.point(fx, fy1), c, {0, 0}}};
+    m_vertices.assign(v, v + 4);
+    m_indices.assign({0, 1, 2, 0, 2, 3});
+    geometry(nullptr);
+}
+
+void SdlRenderDevice::draw_radial(const Placement& at, SdlRaster* raster, const ImageDraw& d, Tint tint) {
+    // A pie from twelve o'clock, clockwise (or counter-clockwise when the origin is the end),
+    // cut out of the rectangle: a fan from the centre through the rectangle's edge, with a
+    // vertex at every corner the sweep passes so the edges stay straight.
+    float f = std::clamp(d.fill_amount, 0.0f, 1.0f);
+    if (f <= 0)
+        return;
+    const float pi = 3.14159265358979f;
+    float hw = at.w * 0.5f, hh = at.h * 0.5f;
+    float sweep = f * 2 * pi;
+    float mirror = d.fill_origin_start ? 1.0f : -1.0f;
+    auto edge = [&](float angle) {
+        float dx = std::sin(angle) * mirror, dy = -std::cos(angle);
+        float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f,
+                           std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f);
+        return std::pair<float, float>{hw + dx * t, hh + dy * t};
+    };
+    float corner = std::atan2(hw, hh);
+    float angles[6];
+    int n = 0;
+    angles[n++] = 0;
+    for (float c : {corner, pi - corner, pi + corner, 2 * pi - corner})
+        if (c < sweep)
+            angles[n++] = c;
+    angles[n++] = sweep;
+
+    m_vertices.clear();
+    m_indices.clear();
+    SDL_Color color{tint.r, tint.g, tint.b, tint.a};
+    float iw = 1.0f / static_cast<float>(at.w), ih = 1.0f / static_cast<float>(at.h);
+    m_vertices.push_back({at.point(hw, hh), color, {0.5f, 0.5f}});
+    for (int i = 0; i < n; ++i) {
+        auto [px, py] = edge(angles[i]);
+        m_vertices.push_back({at.point(px, py), color, {uv(px * iw), uv(py * ih)}});
+        if (i > 0)
+            for (int k : {0, i, i + 1})
+                m_indices.push_back(k);
+    }
+    SDL_Texture* texture = nullptr;
+    if (raster) {
+        raster->prepare_geometry();
+        texture = raster->texture();
+    }
+    geometry(texture);
+}
+
+void SdlRenderDevice::draw_image(const ImageDraw& d) {
+    assert(m_in_frame && "RenderDevice::draw_image outside begin_frame/end_frame");
+    if (!m_in_frame)
+        return;
+    Tint tint = to_tint(d.color);
+    const Rect& r = d.local_rect;
+    if (tint.a == 0 || r.width <= 0 || r.height <= 0)
+        return;
+    Placement at = Placement::of(d.world, r);
+    if (at.w <= 0 || at.h <= 0 || !at.on_canvas())
+        return;
+
+    bool filled = d.mode == ImageDrawMode::FilledHorizontal || d.mode == ImageDrawMode::FilledVertical ||
+                  d.mode == ImageDrawMode::FilledRadial;
+    if (!d.texture) {
+        if (m_clear_pending && at.covers_canvas() && tint.a == 255 && !filled)
+            m_clear_pending = false; // this rectangle paints every pixel the clear would
+        ensure_cleared();
+        if (d.mode == ImageDrawMode::FilledRadial && d.fill_amount < 1)
+            draw_radial(at, nullptr, d, tint);
+        else
+            draw_plain(at, d, tint);
+        return;
+    }
+
+    auto* texture = const_cast<SdlTexture*>(static_cast<const SdlTexture*>(d.texture));
+    assert(texture->owner() == this && "RenderDevice::draw_image: the texture comes from another device");
+    if (texture->owner() != this)
+        return;
+
+    RasterKey key{at.w, at.h, 0, 0, 0, 0};
+    Piece single{0, 0, at.w, at.h, 0, 0};
+    const Piece* pieces = &single;
+    std::size_t count = 1;
+    bool tiled = d.uv_scale != Vec2{1, 1} || d.uv_offset != Vec2{0, 0};
+
+    if (d.mode == ImageDrawMode::Sliced && d.slice_border > 0) {
+        float sx = at.w / r.width, sy = at.h / r.height; // pixels per local unit
+        Vec2 natural = texture->natural_size();
+        key.border_x = std::max(1, iround(d.slice_border * sx));
+        key.border_y = std::max(1, iround(d.slice_border * sy));
+        key.base_width = std::max(1, iround(natural.x * sx));
+        key.base_height = std::max(1, iround(natural.y * sy));
+    } else if (d.mode == ImageDrawMode::FilledHorizontal || d.mode == ImageDrawMode::FilledVertical) {
+        float f = std::clamp(d.fill_amount, 0.0f, 1.0f);
+        if (d.mode == ImageDrawMode::FilledHorizontal) {
+            single.sw = iround(at.w * f);
+            if (!d.fill_origin_start)
+                single.sx = single.dx = at.w - single.sw;
+        } else {
+            single.sh = iround(at.h * f);
+            if (d.fill_origin_start)
+                single.sy = single.dy = at.h - single.sh;
+        }
+        if (single.sw <= 0 || single.sh <= 0)
+            return;
+    } else if (tiled && d.mode == ImageDrawMode::Simple) {
+        float us = std::fabs(d.uv_scale.x), vs = std::fabs(d.uv_scale.y);
+        if (us < 1e-4f || vs < 1e-4f)
+            return;
+        // One repeat of the texture in pixels; the strip is cut where the repeats meet.
+        int tw = std::max(1, iround(at.w / us)), th = std::max(1, iround(at.h / vs));
+        std::size_t expected = static_cast<std::size_t>(at.w / tw + 2) * static_cast<std::size_t>(at.h / th + 2);
+        if (expected > kMaxTilePieces) {
+            warn_once("tiles:" + texture->source(),
+                      fmt::format("texture '{}' drawn repeated {} x {} times; too many pieces, not drawn",
+                                  texture->source(), us, vs));
+            return;
+        }
+        key.width = tw;
+        key.height = th;
+        float u = d.uv_offset.x - std::floor(d.uv_offset.x);
+        float v_top = d.uv_offset.y + vs;
+        float v = v_top - std::floor(v_top);
+        int sx0 = std::min(tw - 1, static_cast<int>(std::floor(u * tw)));
+        int sy0 = static_cast<int>(std::floor((1 - v) * th)) % th;
+        m_pieces.clear();
+        for (int dy = 0, sy = sy0; dy < at.h; sy = 0) {
+            int rows = std::min(th - sy, at.h - dy);
+            for (int dx = 0, sx = sx0; dx < at.w; sx = 0) {
+                int cols = std::min(tw - sx, at.w - dx);
+                m_pieces.push_back({sx, sy, cols, rows, dx, dy});
+                dx += cols;
+            }
+            dy += rows;
+        }
+        pieces = m_pieces.data();
+        count = m_pieces.size();
+    }
+
+    SdlTexture::Found found = texture->raster(m_renderer, key, m_frame, m_raster_options, m_raster_stats);
+    if (!found.raster)
+        return;
+    if (m_clear_pending && at.covers_canvas() && tint.a == 255 && found.exact && count == 1 &&
+        single.sw == at.w && single.sh == at.h && d.mode != ImageDrawMode::FilledRadial && found.raster->opaque())
+        m_clear_pending = false;
+    ensure_cleared();
+
+    if (d.mode == ImageDrawMode::FilledRadial && d.fill_amount < 1) {
+        draw_radial(at, found.raster, d, tint);
+        return;
+    }
+    draw_pieces(at, found.raster, found.exact, key.width, key.height, pieces, count, tint);
+}
+
+// --- text ---
+
+void SdlRenderDevice::draw_text(const TextDraw& d) {
+    assert(m_in_frame && "RenderDevice::draw_text outside begin_frame/end_frame");
+    if (!m_in_frame || d.text.empty())
+        return;
+    Tint tint = to_tint(d.color);
+    if (tint.a == 0)
+        return;
+    Affine m = Affine{1, 0, 0, -1, 0, static_cast<float>(H)} * d.world;
+    float s = std::sqrt(std::fabs(m.determinant()));
+    if (s < 1e-3f)
+        return;
+    int px = iround(d.font_size * s);
+    if (px < 1)
+        return;
+    const Rect& r = d.local_rect;
+
+    TextKeyView key;
+    key.text = d.text;
+    key.font = d.font;
+    key.bold = d.bold;
+    key.pixel_size = px;
+    key.font_size = d.font_size;
+    key.rgb = (Uint32{channel(d.color.r)} << 16) | (Uint32{channel(d.color.g)} << 8) | channel(d.color.b);
+    key.wrap_width = d.wrap && r.width > 0 ? std::max(1, iround(r.width * s)) : 0;
+    key.line_spacing = d.line_spacing;
+    key.outline = d.outline > 0 ? std::max(1, iround(d.outline * s)) : 0;
+    if (key.outline > 0) {
+        // The outline's alpha arrives multiplied by the text's; the picture keeps the outline's
+        // own, so a fading text does not render again every frame.
+        float oa = d.color.a > 0 ? std::clamp(d.outline_color.a / d.color.a, 0.0f, 1.0f) : 0.0f;
+        key.outline_rgba = (Uint32{channel(d.outline_color.r)} << 24) | (Uint32{channel(d.outline_color.g)} << 16) |
+                           (Uint32{channel(d.outline_color.b)} << 8) | channel(oa);
+    }
+    int align = static_cast<int>(d.align);
+    key.halign = align % 3;
+    int valign = align / 3;
+
+    const TextBlock* block = m_texts->block(m_renderer, key, m_raster_options);
+    if (!block || !block->raster)
+        return;
+
+    // The glyph area (without outline) is what lines up with the rectangle.
+    float o = block->outline / s;
+    float iw = (block->width - 2 * block->outline) / s, ih = (block->height - 2 * block->outline) / s;
+    float left = key.halign == 0 ? r.x : key.halign == 1 ? r.x + (r.width - iw) * 0.5f : r.x + r.width - iw;
+    float top = valign == 0 ? r.y + r.height : valign == 1 ? r.y + (r.height + ih) * 0.5f : r.y + ih;
+    Rect area{left - o, top + o - block->height / s, block->width / s, block->height / s};
+
+    Placement at = Placement::of(d.world, area);
+    at.w = block->width;
+    at.h = block->height;
+    if (at.aligned) {
+        Vec2 corner = m.apply({area.x, area.y + area.height});
+        at.x = iround(corner.x);
+        at.y = iround(corner.y);
+    }
+    if (!at.on_canvas())
+        return;
+    ensure_cleared();
+    Piece whole{0, 0, block->width, block->height, 0, 0};
+    bool uniform = std::fabs(std::fabs(m.a) - std::fabs(m.d)) <= 0.01f * s;
+    if (at.aligned && !uniform) {
+        // Squeezed text (a scale that differs along x and y) is drawn stretched.
+        Placement exact = Placement::of(d.world, area);
+        block->raster->copy_scaled(m_renderer, SDL_Rect{0, 0, block->width, block->height},
+                                   SDL_Rect{exact.x, exact.y, exact.w, exact.h}, Tint{255, 255, 255, tint.a});
+        return;
+    }
+    draw_pieces(at, block->raster.get(), true, block->width, block->height, &whole, 1, Tint{255, 255, 255, tint.a});
+}
+
+Vec2 SdlRenderDevice::measure_text(const TextDraw& d) {
+    if (d.text.empty())
+        return {0, 0};
+    TextKeyView key;
+    key.text = d.text;
+    key.font = d.font;
+    key.bold = d.bold;
+    key.pixel_size = iround(d.font_size);
+    key.font_size = d.font_size;
+    key.wrap_width = d.wrap && d.local_rect.width > 0 ? std::max(1, iround(d.local_rect.width)) : 0;
+    key.line_spacing = d.line_spacing;
+    if (key.pixel_size < 1)
+        return {0, 0};
+    auto size = m_texts->measure(key);
+    if (!size)
+        return {0, 0};
+    return {static_cast<float>(size->first), static_cast<float>(size->second)};
+}
+
+// --- reading the frame back ---
+
+SDL_Surface* SdlRenderDevice::snapshot() {
+    if (m_in_frame)
+        warn_once("snapshot-in-frame",
+                  "render device: the frame was read while being drawn; it shows the unfinished frame");
+    if (m_canvas) {
+        SDL_RenderFlush(m_renderer);
+        return m_canvas.get();
+    }
+    if (!m_snapshot || m_snapshot_frame != m_finished || m_in_frame) {
+        if (!m_snapshot)
+            m_snapshot.reset(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, kPictureFormat));
+        if (!m_snapshot)
+            return nullptr;
+        SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+        SDL_SetRenderTarget(m_renderer, m_target);
+        if (SDL_RenderReadPixels(m_renderer, nullptr, kPictureFormat, m_snapshot->pixels, m_snapshot->pitch) != 0)
+            log_warning("render device: reading the canvas back failed ({})", SDL_GetError());
+        SDL_SetRenderTarget(m_renderer, previous);
+        m_snapshot_frame = m_finished;
+    }
+    return m_snapshot.get();
+}
+
+bool SdlRenderDevice::save_screenshot(const std::filesystem::path& png) {
+    SDL_Surface* frame = snapshot();
+    if (!frame) {
+        log_error("screenshot '{}' not written: no canvas to read ({})", png.string(), SDL_GetError());
+        return false;
+    }
+    // What the player sees has no transparency: the picture is saved without alpha.
+    SurfacePtr rgb(SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGB24, 0));
+    if (!rgb || IMG_SavePNG(rgb.get(), png.string().c_str()) != 0) {
+        log_error("screenshot '{}' not written ({})", png.string(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+Color SdlRenderDevice::read_pixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= W || y >= H) {
+        log_warning("read_pixel({}, {}) lies outside the {} x {} canvas; reading nothing", x, y, W, H);
+        return Color::clear();
+    }
+    SDL_Surface* frame = snapshot();
+    if (!frame)
+        return Color::clear();
+    Uint32 p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(frame->pixels) + y * frame->pitch)[x];
+    return {((p >> 16) & 0xFF) / 255.0f, ((p >> 8) & 0xFF) / 255.0f, (p & 0xFF) / 255.0f, 1.0f};
+}
+
+Vec2 SdlRenderDevice::window_to_canvas(Vec2 window_pixel) const {
+    if (!m_window)
+        return {window_pixel.x, H - window_pixel.y};
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    return Letterbox::fit(static_cast<float>(ww), static_cast<float>(wh), W, H).window_to_canvas(window_pixel);
+}
+
+} // namespace engine

@@ -1,0 +1,115 @@
+// The render device on SDL 2: headless it draws with SDL's software renderer straight into an
+// off-screen 1080 x 1920 surface; in a window it draws the same canvas into a 1080 x 1920 target
+// texture and copies that, letterboxed, into the window. Both modes run the same drawing code.
+#pragma once
+
+#include "engine/platform/SdlFontCache.h"
+#include "engine/platform/SdlPixels.h"
+#include "engine/platform/SdlTextCache.h"
+#include "engine/platform/SdlTexture.h"
+#include "engine/render/RenderDevice.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+// Counters for tests and benchmarks: what the caches had to make.
+struct SdlRenderStats {
+    std::uint64_t rasters_made = 0; // pictures rasterised from SVG/PNG files
+    std::uint64_t texts_rendered = 0;
+    std::uint64_t frames = 0;
+};
+
+class SdlRenderDevice final : public RenderDevice {
+public:
+    static constexpr int kCanvasWidth = 1080;
+    static constexpr int kCanvasHeight = 1920;
+
+    // None, with a log line, when SDL cannot start.
+    static std::unique_ptr<SdlRenderDevice> create(const RenderDeviceOptions& options);
+    ~SdlRenderDevice() override;
+
+    const Texture* load_texture(const std::filesystem::path& file) override;
+    void begin_frame(Color clear) override;
+    void draw_image(const ImageDraw& d) override;
+    void draw_text(const TextDraw& d) override;
+    void end_frame() override;
+    Vec2 measure_text(const TextDraw& d) override;
+    bool save_screenshot(const std::filesystem::path& png) override;
+    Color read_pixel(int x, int y) override;
+    Vec2 window_to_canvas(Vec2 window_pixel) const override;
+    bool is_headless() const override { return m_window == nullptr; }
+
+    // For the input layer: the window mouse events come from (none headless).
+    SDL_Window* window() const { return m_window; }
+
+    SdlRenderStats stats() const;
+    // The software shortcuts of SdlRaster: drawing large pictures part by part (on with a software
+    // renderer) and blitting untinted pictures straight onto the canvas (on headless). They apply
+    // to pictures made from then on; the benchmark turns them off to show what they save.
+    void set_opacity_plans(bool on) { m_raster_options.plan = on; }
+    void set_direct_blits(bool on) { m_raster_options.direct_blit = on && m_canvas; }
+    RasterOptions raster_options() const { return m_raster_options; }
+    bool software() const { return m_software; }
+
+private:
+    SdlRenderDevice() = default;
+    bool start(const RenderDeviceOptions& options);
+
+    // One picture part in the canvas: pixels (sx, sy, sw, sh) of the raster, placed at (dx, dy)
+    // inside a w x h picture of the whole image; the image maps onto its local rectangle.
+    struct Piece {
+        int sx, sy, sw, sh;
+        int dx, dy;
+    };
+    struct Placement; // where an image's local rectangle lands on the canvas
+    void draw_pieces(const Placement& at, SdlRaster* raster, bool exact, int src_w, int src_h, const Piece* pieces,
+                     std::size_t count, Tint tint);
+    void draw_plain(const Placement& at, const ImageDraw& d, Tint tint);
+    void draw_radial(const Placement& at, SdlRaster* raster, const ImageDraw& d, Tint tint);
+    void geometry(SDL_Texture* texture); // draws m_vertices / m_indices
+    void ensure_cleared();
+    RasterTarget target() const { return {m_renderer, m_raster_options.direct_blit ? m_canvas.get() : nullptr}; }
+    // The last finished frame as a surface: the canvas itself headless, a read-back in a window.
+    SDL_Surface* snapshot();
+    void warn_once(const std::string& what, const std::string& text);
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<PixelBuffer> m_canvas_pixels;
+    SurfacePtr m_canvas;              // headless: the canvas the software renderer draws into
+    SDL_Texture* m_target = nullptr;  // window: the canvas as a render target
+    SurfacePtr m_snapshot;            // window: the last frame read back, when someone asked
+    std::uint64_t m_snapshot_frame = 0;
+    bool m_video_started = false;
+    bool m_ttf_started = false;
+    bool m_software = true;
+    RasterOptions m_raster_options;
+
+    bool m_in_frame = false;
+    bool m_clear_pending = false;
+    Color m_clear;
+    std::uint64_t m_frame = 0;         // frames begun
+    std::uint64_t m_finished = 0;      // frames ended
+
+    std::unique_ptr<SdlFontCache> m_fonts;
+    std::unique_ptr<SdlTextCache> m_texts;
+    std::unordered_map<std::string, std::unique_ptr<SdlTexture>> m_textures;
+    std::set<std::string> m_bad_files;
+    std::set<std::string> m_warned;
+    RasterStats m_raster_stats;
+
+    // Scratch kept between draws so that a frame allocates nothing.
+    std::vector<SDL_Vertex> m_vertices;
+    std::vector<int> m_indices;
+    std::vector<Piece> m_pieces;
+};
+
+} // namespace engine

@@ -1,0 +1,86 @@
+// A picture file as the SDL backend keeps it: the SVG text (rasterised again for each size it is
+// drawn at) or the decoded PNG, and the rasters made from it, cached per pixel size.
+#pragma once
+
+#include "engine/platform/SdlPixels.h"
+#include "engine/platform/SdlRaster.h"
+#include "engine/render/RenderDevice.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// What a raster shows: the picture stretched to width x height, or nine-sliced to it. A sliced
+// raster cuts the picture rasterised at base_width x base_height, whose corners are
+// border_x x border_y pixels there and stay that size on screen.
+struct RasterKey {
+    int width = 0;
+    int height = 0;
+    int border_x = 0; // both 0: not sliced
+    int border_y = 0;
+    int base_width = 0;
+    int base_height = 0;
+    bool operator==(const RasterKey&) const = default;
+};
+
+struct RasterStats {
+    std::uint64_t made = 0; // rasterisations so far (every one costs real time)
+};
+
+class SdlTexture final : public Texture {
+public:
+    static std::unique_ptr<SdlTexture> from_svg(std::string source, std::string svg_text, Vec2 natural_size,
+                                                const void* owner);
+    static std::unique_ptr<SdlTexture> from_png(std::string source, SurfacePtr picture, const void* owner);
+
+    Vec2 natural_size() const override { return m_natural; }
+    const std::string& source() const override { return m_source; }
+    const void* owner() const { return m_owner; }
+
+    struct Found {
+        SdlRaster* raster = nullptr;
+        bool exact = false; // false: a nearby size, to be drawn scaled
+    };
+    // The raster for a key, made on first use. A picture whose size changes every frame (a pulse,
+    // a pop-in) is not rasterised every frame: while the size keeps moving it is drawn from a
+    // raster of a rounded-up size, and rasterised exactly once the size holds for two frames.
+    Found raster(SDL_Renderer* renderer, const RasterKey& key, std::uint64_t frame, RasterOptions options,
+                 RasterStats& stats);
+
+    // Drops rasters not drawn since the given frame.
+    void trim(std::uint64_t unused_since);
+
+    // Rasterises the picture (not nine-sliced) at exactly this size; none (SDL's error set, nothing
+    // logged) when that fails.
+    SurfacePtr rasterise(int width, int height) const;
+
+private:
+    SdlTexture() = default;
+    SdlRaster* find(const RasterKey& key, std::uint64_t frame);
+    SdlRaster* make(SDL_Renderer* renderer, const RasterKey& key, std::uint64_t frame, RasterOptions options,
+                    RasterStats& stats);
+    SurfacePtr nine_slice(const RasterKey& key) const;
+
+    std::string m_source;
+    Vec2 m_natural;
+    const void* m_owner = nullptr;
+    std::string m_svg;  // SVG pictures
+    SurfacePtr m_png;   // PNG pictures
+    struct Entry {
+        RasterKey key;
+        std::unique_ptr<SdlRaster> raster;
+    };
+    std::vector<Entry> m_rasters;
+    // Sizes asked for but not cached, in this frame and the one before: the sign of a size animation.
+    std::uint64_t m_miss_frame = 0;
+    std::vector<RasterKey> m_misses;
+    std::vector<RasterKey> m_previous_misses;
+    bool m_logged_failure = false;
+};
+
+} // namespace engine
