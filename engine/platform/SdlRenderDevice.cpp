@@ -370,7 +370,60 @@ void SdlRenderDevice::draw_pieces(const Placement& at, SdlRaster* raster, bool e
     geometry(raster->texture());
 }
 
+namespace {
+
+// SDL 2.26's software triangle filler overflows its fixed-point sums on large triangles (a turned
+// picture of about 815 x 815 pixels crashes inside SDL). Triangles above this area are split at
+// their edge midpoints until they are small enough; the pieces cover exactly the same pixels.
+constexpr float kMaxTriangleArea = 128.0f * 128.0f;
+
+float triangle_area(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    return std::fabs((b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                     (c.position.x - a.position.x) * (b.position.y - a.position.y)) *
+           0.5f;
+}
+
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    SDL_Vertex m = a;
+    m.position = {(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f};
+    m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f};
+    return m;
+}
+
+void split_triangle(std::vector<SDL_Vertex>& out, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                    int depth) {
+    if (depth >= 8 || triangle_area(a, b, c) <= kMaxTriangleArea) {
+        out.push_back(a);
+        out.push_back(b);
+        out.push_back(c);
+        return;
+    }
+    SDL_Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+    split_triangle(out, a, ab, ca, depth + 1);
+    split_triangle(out, ab, b, bc, depth + 1);
+    split_triangle(out, ca, bc, c, depth + 1);
+    split_triangle(out, ab, bc, ca, depth + 1);
+}
+
+} // namespace
+
 void SdlRenderDevice::geometry(SDL_Texture* texture) {
+    bool large = false;
+    for (std::size_t i = 0; i + 2 < m_indices.size() && !large; i += 3)
+        large = triangle_area(m_vertices[static_cast<std::size_t>(m_indices[i])],
+                              m_vertices[static_cast<std::size_t>(m_indices[i + 1])],
+                              m_vertices[static_cast<std::size_t>(m_indices[i + 2])]) > kMaxTriangleArea;
+    if (large) {
+        m_split.clear();
+        for (std::size_t i = 0; i + 2 < m_indices.size(); i += 3)
+            split_triangle(m_split, m_vertices[static_cast<std::size_t>(m_indices[i])],
+                           m_vertices[static_cast<std::size_t>(m_indices[i + 1])],
+                           m_vertices[static_cast<std::size_t>(m_indices[i + 2])], 0);
+        if (SDL_RenderGeometry(m_renderer, texture, m_split.data(), static_cast<int>(m_split.size()), nullptr, 0) != 0)
+            warn_once("geometry", std::string("render device: a turned or radial shape was not drawn (") +
+                                      SDL_GetError() + ")");
+        return;
+    }
     if (SDL_RenderGeometry(m_renderer, texture, m_vertices.data(), static_cast<int>(m_vertices.size()),
                            m_indices.data(), static_cast<int>(m_indices.size())) != 0)
         warn_once("geometry", std::string("render device: a turned or radial shape was not drawn (") +

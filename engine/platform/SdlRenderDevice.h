@@ -109,6 +109,7 @@ private:
     // Scratch kept between draws so that a frame allocates nothing.
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_indices;
+    std::vector<SDL_Vertex> m_split; // large triangles cut into pieces SDL can fill
     std::vector<Piece> m_pieces;
 };
 

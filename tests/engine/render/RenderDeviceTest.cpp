@@ -117,6 +117,27 @@ TEST_F(RenderDeviceTest, RotatedSpriteKeepsItsColours) {
     }
 }
 
+TEST_F(RenderDeviceTest, LargeTurnedSpriteDrawsWhole) {
+    // SDL's software filler crashed on turned pictures of about 815 x 815 pixels and more; the
+    // device splits big triangles, so even a turned full-screen picture draws, corners included.
+    auto file = write_svg("halves_big.svg", 100, 50,
+                          "<rect width=\"50\" height=\"50\" fill=\"#FF0000\"/>"
+                          "<rect x=\"50\" width=\"50\" height=\"50\" fill=\"#0000FF\"/>");
+    const engine::Texture* t = device->load_texture(file);
+    ASSERT_TRUE(t);
+    ImageDraw d = box(0, 0, 0, 0, kWhite, t);
+    for (float size : {820.0f, 1500.0f}) {
+        d.local_rect = {-size / 2, -size / 4, size, size / 2};
+        d.world = Affine::trs({540, 960}, 1.0f, {1, 1});
+        device->begin_frame(kBlack);
+        device->draw_image(d);
+        device->end_frame();
+        Vec2 left = d.world.apply({-size / 4, 0}), right = d.world.apply({size / 4, 0});
+        EXPECT_PRED2(near, at(left.x, left.y), kRed) << size;
+        EXPECT_PRED2(near, at(right.x, right.y), kBlue) << size;
+    }
+}
+
 TEST_F(RenderDeviceTest, PngSpriteDrawsItsPixels) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_TRUE(s);
