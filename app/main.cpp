@@ -1,8 +1,11 @@
 // prize-arcade: the game's entry point. Plays in a window, or headless through a script.
 #include "engine/app/CommandLine.h"
 #include "engine/core/Log.h"
+#include "engine/runner/Monkey.h"
 #include "engine/runner/ScriptRunner.h"
+#include "engine/runtime/AdScriptCommands.h"
 #include "engine/runtime/Application.h"
+#include "game/GameInvariants.h"
 #include "game/GameMain.h"
 #include "game/reward_layer/MG_GameConfig/MG_ConfigFileCheck.h"
 
@@ -57,6 +60,9 @@ int main(int argc, char** argv) {
 
     if (options.headless) {
         engine::ScriptRunner runner(app, std::cout, std::cerr);
+        engine::add_ad_script_commands(runner, app);
+        game::GameInvariants invariants;
+        engine::add_monkey_command(runner, {&invariants, options.shots_dir, options.clock});
         if (!options.shots_dir.empty())
             runner.set_shots_dir(options.shots_dir);
         return runner.run_file(options.script_file);

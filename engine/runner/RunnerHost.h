@@ -53,6 +53,12 @@ public:
     virtual void store_set(const std::string& key, const StoredValue& value) = 0; // and save
     virtual void store_delete(const std::string& key) = 0;                      // and save
     virtual std::vector<std::pair<std::string, StoredValue>> store_all() = 0;
+    // The keys changed since the last save; none when the host cannot tell (everything was
+    // deleted since, or the host keeps no such record).
+    virtual std::optional<std::vector<std::string>> store_unsaved_keys() { return std::nullopt; }
+    // Drops the store's memory and opens it again from its file, as a new process would find it
+    // (the game must not be running). False when no file backs the store.
+    virtual bool reopen_store() { return false; }
 
     virtual std::vector<RecordedEvent> events() = 0;
     virtual bool screenshot(const std::filesystem::path& png) = 0;

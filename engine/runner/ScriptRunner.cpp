@@ -146,10 +146,24 @@ int ScriptRunner::run_text(const std::string& text, const std::string& name) {
             if (int rc = check_line(line))
                 return rc;
         }
+        m_history.push_back(line.source);
         if (int rc = run_line(line))
             return rc;
     }
     return 0;
+}
+
+int ScriptRunner::run_line_text(const std::string& text) {
+    ScriptLine line;
+    line.source = strip_script_comment(text);
+    if (line.source.empty())
+        return 0;
+    if (auto problem = split_script_line(line.source, line.words))
+        return malformed(line, *problem);
+    if (int rc = check_line(line))
+        return rc;
+    m_history.push_back(line.source);
+    return run_line(line);
 }
 
 int ScriptRunner::check_line(const ScriptLine& line) {

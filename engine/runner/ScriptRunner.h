@@ -38,6 +38,16 @@ public:
     // failed expectation, 2 for a malformed line; it writes its own message to err().
     using Command = std::function<int(ScriptRunner&, const ScriptLine&)>;
     void add_command(std::string name, Command command);
+    bool has_command(const std::string& name) const { return is_known(name); }
+
+    // Runs one line of script text now, checked like a line of a file (commands that drive the
+    // game themselves, such as the monkey, run their actions through this so that a replay script
+    // does exactly what they did). Returns the line's exit code.
+    int run_line_text(const std::string& text);
+    // The lines started so far, in order and as run (variables substituted); the line running
+    // now is the last. A command that stands for other lines (the monkey) replaces its own entry
+    // by the lines it ran, so that the history always replays the run.
+    std::vector<std::string>& history() { return m_history; }
 
     RunnerHost& host() { return m_host; }
     std::ostream& out() { return m_out; }
@@ -66,6 +76,7 @@ private:
     std::map<std::string, Command> m_extra;
     std::vector<std::pair<std::string, std::string>> m_vars;
     std::vector<LogLine> m_log;
+    std::vector<std::string> m_history;
     std::uint64_t m_sink = 0;
 };
 

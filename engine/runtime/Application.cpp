@@ -1,16 +1,22 @@
 #include "engine/runtime/Application.h"
 
+#include "engine/ads/AdKeyFormat.h"
+#include "engine/ads/SimulatedAdSdk.h"
+#include "engine/analytics/FileAnalyticsClient.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/os/OsServices.h"
 #include "engine/platform/EventPump.h"
 #include "engine/render/CurrentDevice.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/runner/TapCounter.h"
+#include "engine/runtime/EngineServices.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRenderer.h"
@@ -48,11 +54,21 @@ std::filesystem::path make_temporary_data_dir() {
     return base / "prize-arcade-run";
 }
 
-Application::Application(ApplicationDef def) : m_def(std::move(def)) {}
+Application::Application(ApplicationDef def) : m_def(std::move(def)) {
+    const AdModeSetting first{m_def.headless ? AdMode::Fill : AdMode::Normal, 0};
+    m_ad_modes[static_cast<int>(AdKind::Rewarded)] = first;
+    m_ad_modes[static_cast<int>(AdKind::Interstitial)] = first;
+}
 
 Application::~Application() {
     if (m_scene)
         shutdown();
+    if (current_audio_device() == m_audio.get())
+        set_current_audio_device(nullptr);
+    m_audio.reset();
+    if (current_analytics_client() == m_analytics.get())
+        set_current_analytics_client(nullptr);
+    m_analytics.reset(); // waits for a start-up check that is still running
     if (current_render_device() == m_device.get())
         set_current_render_device(nullptr);
     if (m_store && &KeyValueStore::instance() == m_store.get())
@@ -88,6 +104,9 @@ bool Application::start() {
     options.headless = m_def.headless;
     options.window_width = settings().get_int("window_width");
     options.window_height = settings().get_int("window_height");
+    // Layouts that react to the screen's shape read it from here.
+    if (options.window_width > 0 && options.window_height > 0)
+        set_screen_size({static_cast<float>(options.window_width), static_cast<float>(options.window_height)});
     options.default_font = settings().font_file(false);
     options.default_bold_font = settings().font_file(true);
     m_device = create_render_device(options);
@@ -99,8 +118,85 @@ bool Application::start() {
     m_canvas = std::make_unique<CanvasRenderer>();
     register_engine_components();
     register_runner_components();
+    start_services();
     m_started = true;
     return true;
+}
+
+void Application::start_services() {
+    // Headless runs open no browser, and the advertising id is kept with the rest of the data.
+    os_services().set_headless(m_def.headless);
+    os_services().set_data_dir(m_def.data_dir);
+
+    m_audio = create_audio_device(m_def.headless ? AudioBackend::Headless : AudioBackend::Sdl);
+    set_current_audio_device(m_audio.get());
+
+    m_analytics = std::make_unique<FileAnalyticsClient>(m_def.data_dir);
+    set_current_analytics_client(m_analytics.get());
+    set_event_source([client = m_analytics.get()] {
+        std::vector<RecordedEvent> out;
+        for (const auto& e : client->recorded()) {
+            RecordedEvent r{e.name, {}};
+            for (const auto& p : e.params) {
+                if (const auto* n = std::get_if<std::int64_t>(&p.value))
+                    r.params.emplace_back(p.name, static_cast<long long>(*n));
+                else
+                    r.params.emplace_back(p.name, std::get<std::string>(p.value));
+            }
+            out.push_back(std::move(r));
+        }
+        return out;
+    });
+
+    // A mangled ad setting turns ads off for the run (the SDK refuses to start with it); saying so
+    // here names the setting to fix before any request has failed.
+    struct AdSetting {
+        const char* key;
+        bool (*plausible)(std::string_view);
+        const char* rule;
+    };
+    const AdSetting checks[] = {
+        {"ads_sdk_key", is_plausible_sdk_key, "86 letters, digits, '_' or '-'"},
+        {"ads_rewarded_unit", is_plausible_ad_unit_id, "16 lowercase hexadecimal digits"},
+        {"ads_interstitial_unit", is_plausible_ad_unit_id, "16 lowercase hexadecimal digits"},
+    };
+    for (const auto& c : checks)
+        if (!c.plausible(settings().get_string(c.key)))
+            log_error("settings: '{}' is malformed (it must be {}); ads stay off this run", c.key, c.rule);
+}
+
+void Application::start_ad_sdk() {
+    SimulatedAdConfig config;
+    config.rewarded_unit = settings().get_string("ads_rewarded_unit");
+    config.interstitial_unit = settings().get_string("ads_interstitial_unit");
+    // The network draws from its own generator: a seeded run replays with ads as without them.
+    config.seed = m_def.seed ? static_cast<std::uint32_t>(*m_def.seed ^ (*m_def.seed >> 32)) : std::random_device{}();
+    config.load_delay = settings().get_float("ads_sim_load_delay");
+    config.fill_rate = settings().get_float("ads_sim_fill_rate");
+    config.video_length = settings().get_float("ads_sim_video_seconds");
+    m_ads = std::make_unique<SimulatedAdSdk>(*m_scene, config);
+    for (AdKind kind : {AdKind::Rewarded, AdKind::Interstitial})
+        if (m_ads->mode(kind) != m_ad_modes[static_cast<int>(kind)])
+            m_ads->set_mode(kind, m_ad_modes[static_cast<int>(kind)]);
+    for (const auto& [kind, mode] : m_pending_ad_modes)
+        m_ads->set_mode(kind, mode);
+    m_pending_ad_modes.clear();
+    set_current_ad_sdk(m_ads.get());
+}
+
+void Application::stop_ad_sdk() {
+    if (current_ad_sdk() == m_ads.get())
+        set_current_ad_sdk(nullptr);
+    m_ads.reset();
+}
+
+void Application::set_ad_mode(AdKind kind, const AdModeSetting& mode) {
+    if (mode.lasting())
+        m_ad_modes[static_cast<int>(kind)] = mode;
+    if (m_ads)
+        m_ads->set_mode(kind, mode);
+    else if (!mode.lasting())
+        m_pending_ad_modes.emplace_back(kind, mode);
 }
 
 bool Application::boot() {
@@ -112,6 +208,9 @@ bool Application::boot() {
     Time::instance().set_target_frame_rate(60);
     m_scene = std::make_unique<Scene>();
     m_events = std::make_unique<EventSystem>(*m_scene);
+    if (m_audio)
+        m_audio->attach(*m_scene);
+    start_ad_sdk();
     if (!m_def.boot || !m_def.boot(*m_scene)) {
         log_error("boot: the game did not start");
         shutdown();
@@ -129,6 +228,9 @@ void Application::shutdown() {
         return;
     if (m_def.before_shutdown)
         m_def.before_shutdown();
+    stop_ad_sdk();
+    if (m_audio)
+        m_audio->detach();
     m_events.reset();
     m_scene.reset();
     // Everything in memory is rebuilt on the next boot: cached layouts and atlases too.
@@ -212,6 +314,22 @@ void Application::store_set(const std::string& key, const StoredValue& value) {
 void Application::store_delete(const std::string& key) {
     m_store->delete_key(key);
     (void)m_store->save();
+}
+
+std::optional<std::vector<std::string>> Application::store_unsaved_keys() {
+    if (m_store->cleared_since_save())
+        return std::nullopt;
+    return m_store->unsaved_keys();
+}
+
+bool Application::reopen_store() {
+    if (m_scene || !m_store->persistent())
+        return false;
+    const std::filesystem::path file = m_store->path(); // open() starts by closing, which forgets it
+    auto opened = m_store->open(file);
+    if (!opened.ok)
+        log_error("the store runs in memory this session; progress will not be kept ({})", opened.message);
+    return opened.ok;
 }
 
 std::vector<std::pair<std::string, StoredValue>> Application::store_all() {

@@ -1,8 +1,11 @@
 // The running application: the services every scene uses (data folder, log file, settings,
-// store, render device) and the scene the game is booted into. It drives frames in a window or
-// for the headless script runner, which talks to it through RunnerHost.
+// store, render device, sound output, analytics client) and the scene the game is booted into,
+// with the ad SDK that lives as long as that scene. It drives frames in a window or for the
+// headless script runner, which talks to it through RunnerHost.
 #pragma once
 
+#include "engine/ads/AdMode.h"
+#include "engine/ads/AdSdk.h"
 #include "engine/core/LocalClock.h"
 #include "engine/runner/RunnerHost.h"
 
@@ -12,14 +15,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
+class AnalyticsClient;
+class AudioDevice;
 class CanvasRenderer;
 class EventSystem;
 class KeyValueStore;
 class RenderDevice;
 class Scene;
+class SimulatedAdSdk;
 
 struct ApplicationDef {
     std::filesystem::path data_dir;      // created when missing
@@ -55,6 +63,15 @@ public:
     KeyValueStore& key_value_store() { return *m_store; }
     RenderDevice* render_device() { return m_device.get(); }
     EventSystem* event_system() { return m_events.get(); }
+    AudioDevice* audio_device() { return m_audio.get(); }
+    AnalyticsClient* analytics_client() { return m_analytics.get(); }
+    // The simulated ad network of the running scene; none before boot.
+    SimulatedAdSdk* ad_sdk() { return m_ads.get(); }
+
+    // How the simulated ad network answers. A lasting mode (normal, fill, nofill) also holds for
+    // the SDKs of later boots; a one-off mode applies to the running SDK, or to the next one made
+    // when none runs. Headless runs start in fill, window runs in normal.
+    void set_ad_mode(AdKind kind, const AdModeSetting& mode);
 
     // --- RunnerHost ---
     bool boot() override;
@@ -72,6 +89,8 @@ public:
     void store_set(const std::string& key, const StoredValue& value) override;
     void store_delete(const std::string& key) override;
     std::vector<std::pair<std::string, StoredValue>> store_all() override;
+    std::optional<std::vector<std::string>> store_unsaved_keys() override;
+    bool reopen_store() override;
     std::vector<RecordedEvent> events() override;
     bool screenshot(const std::filesystem::path& png) override;
     std::optional<Color> pixel(Vec2 canvas_point) override;
@@ -82,6 +101,9 @@ public:
 
 private:
     void render_now();
+    void start_services();
+    void start_ad_sdk();
+    void stop_ad_sdk();
 
     ApplicationDef m_def;
     std::unique_ptr<KeyValueStore> m_store;
@@ -90,6 +112,11 @@ private:
     std::unique_ptr<Scene> m_scene;
     std::unique_ptr<EventSystem> m_events;
     std::function<std::vector<RecordedEvent>()> m_event_source;
+    std::unique_ptr<AudioDevice> m_audio;
+    std::unique_ptr<AnalyticsClient> m_analytics;
+    std::unique_ptr<SimulatedAdSdk> m_ads; // destroyed before the scene it hooks into
+    AdModeSetting m_ad_modes[2];            // the lasting modes, by AdKind
+    std::vector<std::pair<AdKind, AdModeSetting>> m_pending_ad_modes; // one-offs set before boot
     bool m_started = false;
 };
 

@@ -263,6 +263,12 @@ std::vector<StoreEntry> KeyValueStore::keys() const {
     return out;
 }
 
+std::vector<std::string> KeyValueStore::unsaved_keys() const {
+    std::vector<std::string> out(m_dirty.begin(), m_dirty.end());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 std::uint64_t KeyValueStore::checkpoints_run() const {
     return m_database ? m_database->checkpoints_run() : 0;
 }

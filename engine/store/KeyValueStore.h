@@ -72,6 +72,10 @@ public:
     // memory has nothing to write and reports ok.
     StoreSaveResult save();
     bool has_unsaved_changes() const { return m_cleared || !m_dirty.empty(); }
+    // The keys set or deleted since the last save, sorted. After a delete_all that is not saved
+    // yet every key on disk is unsaved too, which this list cannot show: see cleared_since_save().
+    std::vector<std::string> unsaved_keys() const;
+    bool cleared_since_save() const { return m_cleared; }
 
     // Every key with its kind and value, sorted by key (the `dump store` command lists these).
     std::vector<StoreEntry> keys() const;

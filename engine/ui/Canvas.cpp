@@ -6,6 +6,19 @@
 
 namespace engine {
 
+namespace {
+Vec2 g_screen_size{kCanvasWidth, kCanvasHeight};
+} // namespace
+
+Vec2 screen_size() {
+    return g_screen_size;
+}
+
+void set_screen_size(Vec2 pixels) {
+    assert(pixels.x > 0 && pixels.y > 0 && "a screen has a size");
+    g_screen_size = pixels;
+}
+
 Vec2 screen_point_to_local(const Node* node, Vec2 canvas_point) {
     assert(node && "screen_point_to_local needs a node");
     return node->world_to_local(canvas_to_world(canvas_point));

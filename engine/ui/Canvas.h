@@ -31,4 +31,10 @@ Vec2 screen_point_to_local(const Node* node, Vec2 canvas_point);
 // The centre of the node's rectangle in canvas units (where a tap on the node lands).
 Vec2 canvas_center(const Node* node);
 
+// The device screen (or window) in pixels, for layouts that react to the screen's shape: the
+// canvas itself is always 1080 x 1920 and letterboxed. The application sets it at start-up from
+// its window; until then it is the canvas size. Tests set other shapes.
+Vec2 screen_size();
+void set_screen_size(Vec2 pixels);
+
 } // namespace engine

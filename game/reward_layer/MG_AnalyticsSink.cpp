@@ -1,18 +1,32 @@
 #include "reward_layer/MG_AnalyticsSink.h"
 
+#include "engine/runtime/EngineServices.h"
+
 #include <atomic>
 
 namespace VevozuVuzeve {
 
 namespace {
-MG_AnalyticsRecorder s_recorder;
+
+// The analytics library of the build. Its own errors (AnalyticsError) reach the caller, who logs
+// them; a run without a client (unit tests of other parts) simply sends nothing.
+class ClientSink : public MG_AnalyticsSink {
+public:
+    void Send(const std::string& name, const engine::AnalyticsParams& params) override {
+        if (engine::AnalyticsClient* client = engine::current_analytics_client())
+            client->send(name, params);
+    }
+};
+
+ClientSink s_client;
 // Read from the start-up event's worker thread too.
 std::atomic<MG_AnalyticsSink*> s_current{nullptr};
+
 } // namespace
 
 MG_AnalyticsSink& MG_AnalyticsSink::Current() {
     MG_AnalyticsSink* sink = s_current.load();
-    return sink ? *sink : s_recorder;
+    return sink ? *sink : s_client;
 }
 
 void MG_AnalyticsSink::SetCurrent(MG_AnalyticsSink* sink) {

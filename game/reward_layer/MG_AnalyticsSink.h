@@ -1,5 +1,6 @@
 // Where the game manager's analytics events go: named events with ordered integer and text
-// parameters. Until the real analytics client is wired in, a recorder keeps them in memory.
+// parameters. By default they go to the engine's analytics client (the application's, which
+// writes them to the data folder); tests register a recorder instead.
 #pragma once
 
 #include "engine/analytics/AnalyticsClient.h"
@@ -18,13 +19,14 @@ public:
     // from a worker thread (the start-up event).
     virtual void Send(const std::string& name, const engine::AnalyticsParams& params) = 0;
 
-    // The registered sink, or the built-in recorder when none is.
+    // The registered sink, or the one that forwards to the engine's analytics client when none is
+    // (with no client either, events are dropped).
     static MG_AnalyticsSink& Current();
-    // None goes back to the recorder. The sink must outlive its registration.
+    // None goes back to the engine's client. The sink must outlive its registration.
     static void SetCurrent(MG_AnalyticsSink* sink);
 };
 
-// Keeps every event in memory, oldest first.
+// Keeps every event in memory, oldest first (tests).
 class MG_AnalyticsRecorder : public MG_AnalyticsSink {
 public:
     struct Event {

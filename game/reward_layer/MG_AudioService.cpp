@@ -1,6 +1,7 @@
 #include "reward_layer/MG_AudioService.h"
 
 #include "engine/core/Node.h"
+#include "reward_layer/MG_AudioManager.h"
 
 namespace VevozuVuzeve::Audio {
 
@@ -8,12 +9,12 @@ namespace {
 
 MG_AudioService* s_current = nullptr;
 
-MG_AudioService* AddStandIn(engine::Node& node) {
-    return node.add_component<MG_AudioStandIn>();
+MG_AudioService* AddAudioManager(engine::Node& node) {
+    return node.add_component<MG_AudioManager>();
 }
 
 MG_AudioService::Factory& CurrentFactory() {
-    static MG_AudioService::Factory factory = AddStandIn;
+    static MG_AudioService::Factory factory = AddAudioManager;
     return factory;
 }
 
@@ -32,7 +33,7 @@ MG_AudioService* MG_AudioService::AddTo(engine::Node& node) {
 }
 
 void MG_AudioService::SetFactory(Factory factory) {
-    CurrentFactory() = factory ? std::move(factory) : Factory(AddStandIn);
+    CurrentFactory() = factory ? std::move(factory) : Factory(AddAudioManager);
 }
 
 void MG_AudioStandIn::Init(engine::Node* asRoot) {

@@ -1,6 +1,6 @@
 // What the game asks of the audio manager: one-shot and looping effects by type. The game manager
-// adds the audio manager to its object at boot through AddTo; until the real audio manager takes
-// over the factory, a stand-in that only records what was asked is added.
+// adds the audio manager to its object at boot through AddTo: MG_AudioManager, or a stand-in that
+// only records what was asked when a test sets the factory to one.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -33,7 +33,7 @@ public:
     // Adds the audio manager component to node and returns it (not yet initialised).
     using Factory = std::function<MG_AudioService*(engine::Node&)>;
     static MG_AudioService* AddTo(engine::Node& node);
-    // None restores the stand-in.
+    // None restores MG_AudioManager.
     static void SetFactory(Factory factory);
 };
 

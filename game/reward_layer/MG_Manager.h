@@ -135,7 +135,8 @@ public:
     void Play_Effect();
 
     // --- Analytics events (MG_Manager_Analytics.cpp) ---
-    void SendAdjustGameStartEvent();
+    // Static: it runs on the analytics library's worker thread and touches nothing but the client.
+    static void SendAdjustGameStartEvent();
     void SendAdjustPackBEvent();
     void SendAdjustPlayAdEvent(bool hasAd, bool isRewardAd, const std::string& adByWay);
     void SendAdjustDiceEvent();

@@ -1,5 +1,6 @@
 // The game manager's analytics events. Every event but "open", "packb" and "deeplink" carries the
-// same snapshot of the player's economy, read from the store at the moment of sending.
+// same snapshot of the player's economy, read from the store at the moment of sending. "open" comes
+// from the analytics library's worker thread (AdjustEventLogger); all the others from the main one.
 #include "reward_layer/MG_Manager.h"
 
 #include "engine/core/Log.h"
@@ -21,6 +22,8 @@ void Send(const std::string& name, const engine::AnalyticsParams& params) {
         MG_AnalyticsSink::Current().Send(name, params);
     } catch (const std::exception& e) {
         engine::log_error("Send MG_AdjustEvent-{} Exception : {}", name, e.what());
+    } catch (...) {
+        engine::log_error("Send MG_AdjustEvent-{} Exception : unknown exception", name);
     }
 }
 

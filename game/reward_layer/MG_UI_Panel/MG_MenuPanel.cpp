@@ -1,23 +1,297 @@
 #include "reward_layer/MG_UI_Panel/MG_MenuPanel.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "engine/resources/FieldReader.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/SpriteAtlas.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PagedScrollView.h"
 #include "engine/ui/Text.h"
 #include "reward_layer/MG_Manager.h"
+#include "reward_layer/MG_SaveManager.h"
 #include "reward_layer/MG_UIManager.h"
 #include "reward_layer/MG_UI_Panel/MG_Pop_FlyReward.h"
 
 #include <string>
+#include <utility>
 
 namespace VevozuVuzeve::UI {
 
+using Save::MG_SaveManager;
+
+namespace {
+
+constexpr const char* kScratchOn = "MG_Sprite_Menu_ScratchOn";
+constexpr const char* kScratchOff = "MG_Sprite_Menu_ScratchOff";
+constexpr const char* kDiceOn = "MG_Sprite_Menu_DiceOn";
+constexpr const char* kDiceOff = "MG_Sprite_Menu_DiceOff";
+constexpr const char* kScratchToken = "MG_Sprite_Menu_ScratchToken";
+constexpr const char* kSlotsToken = "MG_Sprite_Menu_SlotsToken";
+constexpr const char* kDiceToken = "MG_Sprite_Menu_DiceToken";
+constexpr const char* kCashIcon = "MG_Sprite_Menu_Cash";
+
+constexpr int kBPage = 3; // the banner page and dot that speak of cashing out
+
+engine::Node* NodeOf(const engine::Component* c) {
+    return c ? c->node() : nullptr;
+}
+
+void SetShown(engine::Node* node, bool shown) {
+    if (node)
+        node->set_active(shown);
+}
+
+void SetScale(engine::Node* node, engine::Vec3 scale) {
+    if (node)
+        node->set_local_scale(scale);
+}
+
+void SetSprite(engine::Image* image, const engine::Sprite* sprite) {
+    // A missing sprite was reported by the atlas; the face keeps what it showed rather than
+    // turning into a blank rectangle.
+    if (image && sprite)
+        image->set_sprite(sprite);
+}
+
+void SetText(engine::Text* text, const std::string& value) {
+    if (text)
+        text->set_text(value);
+}
+
+MG_Manager* Manager() {
+    return MG_Manager::Instance;
+}
+
+MG_UIManager* UIManager() {
+    return MG_UIManager::Instance;
+}
+
+void ShowPop(MG_PopPanelType type) {
+    if (auto* ui = UIManager())
+        ui->ShowPopPanelAsync(type);
+}
+
+void ShowGame(MG_GamePanelType type) {
+    if (auto* ui = UIManager())
+        ui->ShowGamePanel(type);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Creation
+
 void MG_MenuPanel::load_fields(engine::FieldReader& fields) {
+    BannerView = fields.get_component<engine::PagedScrollView>("BannerView");
+    Dots = fields.get_component_list<engine::Image>("Dots");
+    Tabs = fields.get_node("Tabs");
+    btn_Setting = fields.get_component<engine::Button>("btn_Setting");
+    btn_Wheel = fields.get_component<engine::Button>("btn_Wheel");
+    btn_Sign = fields.get_component<engine::Button>("btn_Sign");
+    btn_Scratch = fields.get_component<engine::Button>("btn_Scratch");
+    btn_Dice = fields.get_component<engine::Button>("btn_Dice");
+    btn_Slots = fields.get_component<engine::Button>("btn_Slots");
+    btn_shop = fields.get_component<engine::Button>("btn_shop");
+    btn_Gold = fields.get_component<engine::Button>("btn_Gold");
+    btn_Cash = fields.get_component<engine::Button>("btn_Cash");
+    btn_SpecialToken = fields.get_component<engine::Button>("btn_SpecialToken");
+    btn_Free = fields.get_component<engine::Button>("btn_Free");
+    btn_Plink = fields.get_component<engine::Button>("btn_Plink");
+    btn_RedGreenLight = fields.get_component<engine::Button>("btn_RedGreenLight");
     text_Gold = fields.get_component<engine::Text>("text_Gold");
     text_Cash = fields.get_component<engine::Text>("text_Cash");
     text_ScratchTicketNum = fields.get_component<engine::Text>("text_ScratchTicketNum");
+    text_SpecialToken = fields.get_component<engine::Text>("text_SpecialToken");
+    img_SpecialToken = fields.get_component<engine::Image>("img_SpecialToken");
+    img_CashIcon = fields.get_component<engine::Image>("img_CashIcon");
+    go_SpecialToken = fields.get_node("go_SpecialToken");
+    rect_Top = fields.get_node("rect_Top");
+    trans_guidMask = fields.get_node("trans_guidMask");
+    trans_guidBase = fields.get_node("trans_guidBase");
+    img_guidBG = fields.get_component<engine::Image>("img_guidBG");
+    img_guidIcon = fields.get_component<engine::Image>("img_guidIcon");
+    text_guidDes = fields.get_component<engine::Text>("text_guidDes");
+    go_wheelRP = fields.get_node("go_wheelRP");
+    go_signRP = fields.get_node("go_signRP");
+    go_scratchRP = fields.get_node("go_scratchRP");
+    go_cashoutTips_cash = fields.get_node("go_cashoutTips_cash");
+    go_cashoutTips_special = fields.get_node("go_cashoutTips_special");
+    if (trans_guidMask && !trans_guidMask->get_component<engine::Button>())
+        fields.report("trans_guidMask",
+                      "the guide mask needs a Button: tapping it acknowledges a guide page");
 }
 
-// The menu appears and disappears in one frame, like a game panel.
+void MG_MenuPanel::on_created() {
+    MG_UIBase::on_created();
+    WarnAboutMissingReferences();
+
+    img_scratchbutton = btn_Scratch ? btn_Scratch->node()->get_component<engine::Image>() : nullptr;
+    img_dicebutton = btn_Dice ? btn_Dice->node()->get_component<engine::Image>() : nullptr;
+    SetShown(Tabs, false);
+
+    WireButtons();
+    PlaceForScreenShape();
+
+    packB = MG_SaveManager::PackB();
+    MenuAtlas = UIManager() ? UIManager()->GetMenuSpriteAtlas()
+                            : engine::resources().load_atlas(MG_UIManager::MenuAtlasPath);
+    sp_scratchOn = MenuSprite(kScratchOn);
+    sp_scratchOff = MenuSprite(kScratchOff);
+    sp_diceOn = MenuSprite(kDiceOn);
+    sp_diceOff = MenuSprite(kDiceOff);
+    sp_ScratchToken = MenuSprite(kScratchToken);
+    sp_SlotsToken = MenuSprite(kSlotsToken);
+    sp_DiceToken = MenuSprite(kDiceToken);
+    sp_slotsOn = MenuSprite("MG_Sprite_Menu_SlotsOn");
+    sp_slotsOff = MenuSprite("MG_Sprite_Menu_SlotsOff");
+    sp_plinkOn = MenuSprite("MG_Sprite_Menu_PlinkoOn");
+    sp_plinkOff = MenuSprite("MG_Sprite_Menu_PlinkoOff");
+    sp_redGreenLightOn = MenuSprite("MG_Sprite_Menu_RedGreenLightOn");
+    sp_redGreenLightOff = MenuSprite("MG_Sprite_Menu_RedGreenLightOff");
+
+    ApplyPackB();
+
+    RegisterFlyTargets();
+    SetShown(go_scratchRP, false);
+
+    if (BannerView)
+        BannerView->on_page_changed = [this](int page) { OnBannerPageChanged(page); };
+
+    for (engine::Button* b : {btn_Scratch, btn_Dice, btn_Slots, btn_Plink, btn_RedGreenLight})
+        if (b)
+            restPos[b] = b->node()->anchored_position();
+}
+
+void MG_MenuPanel::on_start() {
+    start_routine(AutoScrollBanner());
+}
+
+void MG_MenuPanel::WarnAboutMissingReferences() const {
+    const std::pair<const char*, bool> required[] = {
+        {"BannerView", BannerView != nullptr},
+        {"Tabs", Tabs != nullptr},
+        {"btn_Setting", btn_Setting != nullptr},
+        {"btn_Wheel", btn_Wheel != nullptr},
+        {"btn_Sign", btn_Sign != nullptr},
+        {"btn_Scratch", btn_Scratch != nullptr},
+        {"btn_Dice", btn_Dice != nullptr},
+        {"btn_Slots", btn_Slots != nullptr},
+        {"btn_shop", btn_shop != nullptr},
+        {"btn_Gold", btn_Gold != nullptr},
+        {"btn_Cash", btn_Cash != nullptr},
+        {"btn_SpecialToken", btn_SpecialToken != nullptr},
+        {"btn_Free", btn_Free != nullptr},
+        {"btn_Plink", btn_Plink != nullptr},
+        {"btn_RedGreenLight", btn_RedGreenLight != nullptr},
+        {"text_Gold", text_Gold != nullptr},
+        {"text_Cash", text_Cash != nullptr},
+        {"text_ScratchTicketNum", text_ScratchTicketNum != nullptr},
+        {"text_SpecialToken", text_SpecialToken != nullptr},
+        {"rect_Top", rect_Top != nullptr},
+        {"trans_guidMask", trans_guidMask != nullptr},
+        {"trans_guidBase", trans_guidBase != nullptr},
+    };
+    std::string missing;
+    for (const auto& [name, present] : required)
+        if (!present)
+            missing += missing.empty() ? name : std::string(", ") + name;
+    if (!missing.empty())
+        engine::log_warning(
+            "Create MG_MenuPanel Error : the layout {} does not set {}; those controls stay out of "
+            "the menu.",
+            node()->name(), missing);
+}
+
+void MG_MenuPanel::WireButtons() {
+    const std::pair<engine::Button*, void (MG_MenuPanel::*)()> handlers[] = {
+        {btn_Setting, &MG_MenuPanel::OnSettingButtonClick},
+        {btn_Wheel, &MG_MenuPanel::OnWheelButtonClick},
+        {btn_Sign, &MG_MenuPanel::OnSignButtonClick},
+        {btn_Scratch, &MG_MenuPanel::OnScratchButtonClick},
+        {btn_Dice, &MG_MenuPanel::OnDiceButtonClick},
+        {btn_Slots, &MG_MenuPanel::OnSlotsButtonClick},
+        {btn_shop, &MG_MenuPanel::OnShopButtonClick},
+        {btn_Gold, &MG_MenuPanel::OnGoldButtonClick},
+        {btn_Cash, &MG_MenuPanel::OnCashButtonClick},
+        {btn_SpecialToken, &MG_MenuPanel::OnSpecialButtonClick},
+        {btn_Free, &MG_MenuPanel::OnFreeButtonClick},
+        {btn_Plink, &MG_MenuPanel::OnPlinkButtonClick},
+        {btn_RedGreenLight, &MG_MenuPanel::OnRedGreenLightButtonClick},
+    };
+    for (const auto& [button, handler] : handlers)
+        if (button)
+            button->on_click = [this, handler = handler] { (this->*handler)(); };
+    if (trans_guidMask)
+        if (auto* mask = trans_guidMask->get_component<engine::Button>())
+            mask->on_click = [this] { OnMaskButtonClick(); };
+}
+
+// Tall screens (twice as high as wide or more) have a notch or rounded corners at the top: the
+// top bar moves down, and the guide bubble with it.
+void MG_MenuPanel::PlaceForScreenShape() {
+    const engine::Vec2 screen = engine::screen_size();
+    const int width = static_cast<int>(screen.x);
+    const int height = static_cast<int>(screen.y);
+    if (width > 0 && height / width >= 2) {
+        if (rect_Top)
+            rect_Top->set_anchored_position(TopPosTall);
+        f_guidY = GuidYTall;
+    } else {
+        f_guidY = GuidYNormal;
+    }
+    if (trans_guidBase)
+        trans_guidBase->set_local_position({0, f_guidY, 0});
+}
+
+void MG_MenuPanel::ApplyPackB() {
+    SetSprite(img_CashIcon, MenuSprite((std::string(kCashIcon) + (packB ? "B" : "A")).c_str()));
+    SetShown(go_cashoutTips_cash, packB);
+    SetShown(go_cashoutTips_special, packB);
+    SetShown(NodeOf(btn_shop), packB);
+    SetShown(NodeOf(btn_Free), packB);
+    if (Dots.size() > kBPage)
+        SetShown(NodeOf(Dots[kBPage]), packB);
+
+    // The banner page that goes with the hidden dot speaks of cashing out: outside B mode it
+    // leaves the pager, whose wrap-around turns the step onto it into a step back to page 0.
+    if (!packB && BannerView && BannerView->content() && BannerView->content()->child_count() > kBPage) {
+        std::vector<engine::Node*> pages = BannerView->pages();
+        engine::Node* cashPage = BannerView->content()->child(kBPage);
+        std::erase(pages, cashPage);
+        BannerView->set_pages(pages);
+        cashPage->set_active(false);
+    }
+}
+
+void MG_MenuPanel::RegisterFlyTargets() {
+    const std::pair<MG_MenuFlyTarget, engine::Button*> targets[] = {
+        {MG_MenuFlyTarget::OneGold, btn_Gold},
+        {MG_MenuFlyTarget::Cash, btn_Cash},
+        {MG_MenuFlyTarget::Amazon, btn_SpecialToken},
+        {MG_MenuFlyTarget::SlotsSpecialToken, btn_SpecialToken},
+        {MG_MenuFlyTarget::SSS, btn_SpecialToken},
+        {MG_MenuFlyTarget::Diamond, btn_SpecialToken},
+        {MG_MenuFlyTarget::ScratchTicket, btn_Scratch},
+        {MG_MenuFlyTarget::Scratch, btn_Scratch},
+        {MG_MenuFlyTarget::Slots, btn_Slots},
+    };
+    for (const auto& [target, button] : targets)
+        if (button)
+            dic_flytarget_transform.try_emplace(target, button->node());
+}
+
+const engine::Sprite* MG_MenuPanel::MenuSprite(const char* name) const {
+    return MenuAtlas ? MenuAtlas->get_sprite(name) : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entering and leaving: the menu appears and disappears in one frame, like a game panel.
+
 engine::Routine MG_MenuPanel::OnEnter() {
     if (canvasGroup) {
         canvasGroup->set_alpha(1);
@@ -25,7 +299,18 @@ engine::Routine MG_MenuPanel::OnEnter() {
         canvasGroup->set_blocks_raycasts(true);
     }
     UpdateAllContent();
-    co_return;
+    if (MG_SaveManager::FirstCome())
+        if (auto* m = Manager())
+            m->Random_DiceOrExtraReward(MG_PopRewardPanel_RewardType::Extra);
+    const int entered = MG_SaveManager::Current_GamePanel();
+    UpdateBottomButtonState(static_cast<MG_GamePanelType>(entered));
+    co_await engine::next_frame();
+
+    // The panel manager shows Red Light Green Light right after entering the menu, without
+    // going through a game button: follow it, or the menu would light the game stored before.
+    const int shown = MG_SaveManager::Current_GamePanel();
+    if (shown != entered)
+        FollowCurrentGame(shown);
 }
 
 engine::Routine MG_MenuPanel::OnExit() {
@@ -34,8 +319,11 @@ engine::Routine MG_MenuPanel::OnExit() {
         canvasGroup->set_interactable(false);
         canvasGroup->set_blocks_raycasts(false);
     }
-    co_return;
+    co_await engine::next_frame();
 }
+
+// ---------------------------------------------------------------------------------------------
+// Counters and badges
 
 void MG_MenuPanel::UpdateAllContent() {
     UpdateGoldText();
@@ -47,32 +335,423 @@ void MG_MenuPanel::UpdateAllContent() {
 }
 
 void MG_MenuPanel::UpdateGoldText() {
-    if (text_Gold && MG_Manager::Instance)
-        text_Gold->set_text(std::to_string(MG_Manager::Instance->Get_Save_Gold()));
+    if (auto* m = Manager())
+        SetText(text_Gold, std::to_string(m->Get_Save_Gold()));
 }
 
 void MG_MenuPanel::UpdateCashText() {
-    if (text_Cash && MG_Manager::Instance)
-        text_Cash->set_text(MG_Manager::Get_CashShowText(MG_Manager::Instance->Get_Save_Cash()));
+    if (auto* m = Manager())
+        SetText(text_Cash, MG_Manager::Get_CashShowText(m->Get_Save_Cash()));
 }
 
 void MG_MenuPanel::UpdateScratchTicketText() {
-    if (text_ScratchTicketNum && MG_Manager::Instance)
-        text_ScratchTicketNum->set_text(std::to_string(MG_Manager::Instance->Get_Save_ScratchTicket()));
+    if (auto* m = Manager())
+        SetText(text_ScratchTicketNum, std::to_string(m->Get_Save_ScratchTicket()));
 }
 
+void MG_MenuPanel::UpdateSpecialTokenText() {
+    switch (static_cast<MG_GamePanelType>(MG_SaveManager::Current_GamePanel())) {
+    case MG_GamePanelType::ScratchPanel:
+        SetSpecialToken(MG_SpecialTokenType::ScratchToken);
+        break;
+    case MG_GamePanelType::DicePanel:
+        SetSpecialToken(MG_SpecialTokenType::DiceToken);
+        break;
+    case MG_GamePanelType::SlotsPanel:
+        SetSpecialToken(MG_SpecialTokenType::SlotsToken);
+        break;
+    default:
+        break; // Plinko and Red Light Green Light keep the slots token their buttons chose
+    }
+}
+
+void MG_MenuPanel::UpdateWheelRP() {
+    if (auto* m = Manager())
+        SetShown(go_wheelRP, m->Get_Save_WheelTickets() > 0);
+}
+
+void MG_MenuPanel::UpdateSignRP() {
+    if (auto* m = Manager())
+        SetShown(go_signRP, m->Get_Save_WetherSign());
+}
+
+void MG_MenuPanel::SetSpecialToken(MG_SpecialTokenType type) {
+    MG_Manager* m = Manager();
+    if (!m)
+        return;
+    switch (type) {
+    case MG_SpecialTokenType::ScratchToken:
+        if (!packB) {
+            SetShown(go_SpecialToken, false);
+            return;
+        }
+        SetShown(go_SpecialToken, true);
+        SetSprite(img_SpecialToken, sp_ScratchToken);
+        SetText(text_SpecialToken, std::to_string(m->Get_Save_777()));
+        return;
+    case MG_SpecialTokenType::DiceToken:
+        if (!packB) {
+            SetShown(go_SpecialToken, false);
+            return;
+        }
+        SetShown(go_SpecialToken, true);
+        SetSprite(img_SpecialToken, sp_DiceToken);
+        SetText(text_SpecialToken, std::to_string(m->Get_Save_Amazon()));
+        return;
+    case MG_SpecialTokenType::SlotsToken:
+        SetSprite(img_SpecialToken, sp_SlotsToken);
+        SetText(text_SpecialToken, std::to_string(m->Get_Save_Diamond()));
+        SetShown(go_SpecialToken, true);
+        return;
+    case MG_SpecialTokenType::Null:
+        return;
+    }
+}
+
+void MG_MenuPanel::UpdateBottomButtonState(MG_GamePanelType type) {
+    switch (type) {
+    case MG_GamePanelType::ScratchPanel:
+        SetSprite(img_scratchbutton, sp_scratchOn);
+        SetSprite(img_dicebutton, sp_diceOff);
+        break;
+    case MG_GamePanelType::DicePanel:
+        SetSprite(img_scratchbutton, sp_scratchOff);
+        SetSprite(img_dicebutton, sp_diceOn);
+        break;
+    case MG_GamePanelType::SlotsPanel:
+    case MG_GamePanelType::RedGreenLight:
+        SetSprite(img_scratchbutton, sp_scratchOff);
+        SetSprite(img_dicebutton, sp_diceOff);
+        break;
+    default:
+        break;
+    }
+    UpdateCurrentGameButtons();
+}
+
+void MG_MenuPanel::UpdateCurrentGameButtons() {
+    const int current = MG_SaveManager::Current_GamePanel();
+    auto face = [](engine::Button* b) { return b ? b->node()->get_component<engine::Image>() : nullptr; };
+    auto light = [&](engine::Button* b, const engine::Sprite* on, const engine::Sprite* off,
+                     MG_GamePanelType game) {
+        SetSprite(face(b), current == static_cast<int>(game) ? on : off);
+    };
+    light(btn_Slots, sp_slotsOn, sp_slotsOff, MG_GamePanelType::SlotsPanel);
+    light(btn_Plink, sp_plinkOn, sp_plinkOff, MG_GamePanelType::PlinkPanel);
+    light(btn_RedGreenLight, sp_redGreenLightOn, sp_redGreenLightOff, MG_GamePanelType::RedGreenLight);
+
+    const std::pair<engine::Button*, const engine::Sprite*> lit[] = {
+        {btn_Scratch, sp_scratchOn},
+        {btn_Dice, sp_diceOn},
+        {btn_Slots, sp_slotsOn},
+        {btn_Plink, sp_plinkOn},
+        {btn_RedGreenLight, sp_redGreenLightOn},
+    };
+    for (const auto& [button, onFace] : lit) {
+        auto rest = button ? restPos.find(button) : restPos.end();
+        if (rest == restPos.end())
+            continue;
+        engine::Image* image = face(button);
+        const bool raised = onFace && image && image->sprite() == onFace;
+        button->node()->set_anchored_position(rest->second + engine::Vec2{0, raised ? CurrentGameRaise : 0});
+    }
+}
+
+void MG_MenuPanel::FollowCurrentGame(int gamePanel) {
+    switch (static_cast<MG_GamePanelType>(gamePanel)) {
+    case MG_GamePanelType::ScratchPanel:
+        UpdateBottomButtonState(MG_GamePanelType::ScratchPanel);
+        SetSpecialToken(MG_SpecialTokenType::ScratchToken);
+        SetShown(Tabs, true);
+        break;
+    case MG_GamePanelType::DicePanel:
+        UpdateBottomButtonState(MG_GamePanelType::DicePanel);
+        SetSpecialToken(MG_SpecialTokenType::DiceToken);
+        SetShown(Tabs, true);
+        break;
+    case MG_GamePanelType::SlotsPanel:
+        UpdateBottomButtonState(MG_GamePanelType::SlotsPanel);
+        SetSpecialToken(MG_SpecialTokenType::SlotsToken);
+        SetShown(Tabs, true);
+        break;
+    case MG_GamePanelType::PlinkPanel:
+    case MG_GamePanelType::RedGreenLight:
+        UpdateBottomButtonState(MG_GamePanelType::SlotsPanel);
+        SetSpecialToken(MG_SpecialTokenType::SlotsToken);
+        SetShown(Tabs, false);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Banner
+
+engine::Routine MG_MenuPanel::AutoScrollBanner() {
+    while (true) {
+        co_await engine::wait_realtime(3);
+        if (!isScrolling)
+            co_return;
+        if (!BannerView || !BannerView->content())
+            continue;
+        const int count = static_cast<int>(BannerView->content()->child_count());
+        int next = BannerView->current_page() + 1;
+        if (next == count)
+            next = 0;
+        BannerView->change_page(next);
+    }
+}
+
+void MG_MenuPanel::OnBannerPageChanged(int page) {
+    for (std::size_t i = 0; i < Dots.size(); ++i) {
+        engine::Image* dot = Dots[i];
+        if (!dot)
+            continue;
+        const bool current = static_cast<int>(i) == page;
+        dot->set_color(current ? engine::Color{1, 1, 1, 1} : engine::Color{0.5f, 0.5f, 0.5f, 1});
+        const float s = current ? 1.0f : 0.8f;
+        dot->node()->set_local_scale({s, s, s});
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons
+
+bool MG_MenuPanel::CanChangeGame() {
+    MG_Manager* m = Manager();
+    return m && m->canChangeGame;
+}
+
+void MG_MenuPanel::SuspendPlinko() {
+    if (PlinkoSetDroppable)
+        PlinkoSetDroppable(false);
+}
+
+void MG_MenuPanel::OnSettingButtonClick() {
+    MG_Manager::Play_ButtonClick();
+    if (!CanChangeGame())
+        return;
+    SuspendPlinko();
+    ShowPop(MG_PopPanelType::SettingPanel);
+}
+
+void MG_MenuPanel::OnWheelButtonClick() {
+    MG_Manager::Play_ButtonClick();
+    if (!CanChangeGame())
+        return;
+    SuspendPlinko();
+    ShowPop(MG_PopPanelType::WheelPanel);
+    isScrolling = false;
+}
+
+void MG_MenuPanel::OnSignButtonClick() {
+    MG_Manager::Play_ButtonClick();
+    if (!CanChangeGame())
+        return;
+    SuspendPlinko();
+    ShowPop(MG_PopPanelType::SignPanel);
+    isScrolling = false;
+}
+
+void MG_MenuPanel::OnFreeButtonClick() {
+    MG_Manager::Play_ButtonClick();
+    if (!CanChangeGame())
+        return;
+    SuspendPlinko();
+    ShowPop(MG_PopPanelType::OfferwallPanel);
+    isScrolling = false;
+}
+
+void MG_MenuPanel::OnShopButtonClick() {
+    MG_Manager::Play_ButtonClick();
+    if (!CanChangeGame())
+        return;
+    SuspendPlinko();
+    ShowPop(MG_PopPanelType::ShopPanel);
+}
+
+void MG_MenuPanel::OnScratchButtonClick() {
+    MG_Manager::Play_ButtonClick();
+    if (!CanChangeGame())
+        return;
+    if (go_scratchRP && go_scratchRP->active_self())
+        go_scratchRP->set_active(false);
+    SuspendPlinko();
+    ShowGame(MG_GamePanelType::ScratchPanel);
+    UpdateBottomButtonState(MG_GamePanelType::ScratchPanel);
+    SetSpecialToken(MG_SpecialTokenType::ScratchToken);
+    SetShown(Tabs, true);
+}
+
+void MG_MenuPanel::OnDiceButtonClick() {
+    MG_Manager::Play_ButtonClick();
+    if (!CanChangeGame())
+        return;
+    SuspendPlinko();
+    ShowGame(MG_GamePanelType::DicePanel);
+    UpdateBottomButtonState(MG_GamePanelType::DicePanel);
+    SetSpecialToken(MG_SpecialTokenType::DiceToken);
+    SetShown(Tabs, true);
+}
+
+void MG_MenuPanel::OnSlotsButtonClick() {
+    MG_Manager::Play_ButtonClick();
+    if (!CanChangeGame())
+        return;
+    SuspendPlinko();
+    ShowGame(MG_GamePanelType::SlotsPanel);
+    UpdateBottomButtonState(MG_GamePanelType::SlotsPanel);
+    SetSpecialToken(MG_SpecialTokenType::SlotsToken);
+    isScrolling = false;
+    SetShown(Tabs, true);
+}
+
+// Plinko and Red Light Green Light fill the screen: no tabs, and the slots token on the counter.
+void MG_MenuPanel::OnPlinkButtonClick() {
+    MG_Manager::Play_ButtonClick();
+    if (!CanChangeGame())
+        return;
+    ShowGame(MG_GamePanelType::PlinkPanel);
+    UpdateBottomButtonState(MG_GamePanelType::SlotsPanel);
+    SetSpecialToken(MG_SpecialTokenType::SlotsToken);
+    SetShown(Tabs, false);
+}
+
+void MG_MenuPanel::OnRedGreenLightButtonClick() {
+    MG_Manager::Play_ButtonClick();
+    if (!CanChangeGame())
+        return;
+    ShowGame(MG_GamePanelType::RedGreenLight);
+    UpdateBottomButtonState(MG_GamePanelType::SlotsPanel);
+    SetSpecialToken(MG_SpecialTokenType::SlotsToken);
+    SetShown(Tabs, false);
+}
+
+void MG_MenuPanel::OnGoldButtonClick() {
+    MG_Manager::Play_ButtonClick();
+    OnCurrencyButtonClick();
+}
+
+void MG_MenuPanel::OnCashButtonClick() {
+    MG_Manager::Play_ButtonClick();
+    OnCurrencyButtonClick();
+}
+
+void MG_MenuPanel::OnSpecialButtonClick() {
+    MG_Manager::Play_ButtonClick();
+    OnCurrencyButtonClick();
+}
+
+// A counter tapped during a guide acknowledges it; the shop stays shut meanwhile because the
+// guide is still on screen at that moment.
+void MG_MenuPanel::OnCurrencyButtonClick() {
+    if (canClickButton)
+        hasClickGuid = true;
+    MG_Manager* m = Manager();
+    if (m && !m->isGuid && m->canChangeGame && packB) {
+        ShowPop(MG_PopPanelType::ShopPanel);
+        SuspendPlinko();
+    }
+}
+
+void MG_MenuPanel::OnMaskButtonClick() {
+    if (canClickButton)
+        hasClickGuid = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Flights and the pulse
+
 void MG_MenuPanel::FlyToTarget(engine::Vec3 startPos, MG_MenuFlyTarget flyTarget, int num) {
-    MG_Pop_FlyReward* fly = MG_Manager::Instance ? MG_Manager::Instance->MG_Fly : nullptr;
+    engine::Vec3 targetPos{};
+    if (auto found = dic_flytarget_transform.find(flyTarget);
+        found != dic_flytarget_transform.end() && found->second)
+        targetPos = found->second->world_position();
+
+    MG_Pop_FlyReward* fly = Manager() ? Manager()->MG_Fly : nullptr;
     if (!fly) {
         // Without the flight effect the counters still have to show the gain.
+        engine::log_warning(
+            "FlyToTarget MG_MenuPanel Error : no MG_Pop_FlyReward in the scene, the {} counter "
+            "is refreshed without a flight.",
+            ToName(flyTarget));
         FlyToTargetCallback(flyTarget);
         return;
     }
-    fly->FlyToTarget(startPos, engine::Vec3{}, num, flyTarget,
-                     [this](MG_MenuFlyTarget target) { FlyToTargetCallback(target); });
+    fly->FlyToTarget(startPos, targetPos, num, flyTarget, [this](MG_MenuFlyTarget target) {
+        if (engine::Component::is_alive(this))
+            FlyToTargetCallback(target);
+    });
 }
 
 void MG_MenuPanel::FlyToTargetCallback(MG_MenuFlyTarget flyTarget) {
+    switch (flyTarget) {
+    case MG_MenuFlyTarget::Orange:
+    case MG_MenuFlyTarget::Cherry:
+    case MG_MenuFlyTarget::Watermalen:
+        if (auto* ui = UIManager())
+            ui->UpdateSlotsPanel_FruitText();
+        return;
+    case MG_MenuFlyTarget::WheelTicket:
+        if (auto* ui = UIManager())
+            ui->UpdateWheelTicketText();
+        return;
+    default:
+        break;
+    }
+    if (cor_expand.is_running()) {
+        stop_routine(cor_expand);
+        // A pulse cut short on another counter must not leave that counter enlarged, or its
+        // gain unshown.
+        if (expandTarget != flyTarget) {
+            if (auto found = dic_flytarget_transform.find(expandTarget);
+                found != dic_flytarget_transform.end() && found->second)
+                found->second->set_local_scale({1, 1, 1});
+            if (!expandRefreshed)
+                RefreshCounterOf(expandTarget);
+        }
+    }
+    expandTarget = flyTarget;
+    expandRefreshed = false;
+    cor_expand = start_routine(ExpandTarget(flyTarget));
+}
+
+engine::Routine MG_MenuPanel::ExpandTarget(MG_MenuFlyTarget flyTarget) {
+    auto found = dic_flytarget_transform.find(flyTarget);
+    if (found == dic_flytarget_transform.end() || !found->second)
+        co_return;
+    engine::Node* target = found->second;
+    bool growing = true;
+    while (true) {
+        const float step = 3 * engine::time().unscaled_delta_time();
+        engine::Vec3 s = target->local_scale();
+        if (growing) {
+            s = {s.x + step, s.y + step, s.z + step};
+            target->set_local_scale(s);
+            if (s.x >= 1.3f) {
+                growing = false;
+                expandRefreshed = true;
+                RefreshCounterOf(flyTarget);
+            }
+        } else {
+            s = {s.x - step, s.y - step, s.z - step};
+            target->set_local_scale(s);
+            if (s.x <= 1.0f) {
+                if (flyTarget == MG_MenuFlyTarget::ScratchTicket &&
+                    MG_SaveManager::Current_GamePanel() != static_cast<int>(MG_GamePanelType::ScratchPanel) &&
+                    go_scratchRP && !go_scratchRP->active_self())
+                    go_scratchRP->set_active(true);
+                co_await engine::next_frame();
+                target->set_local_scale({1, 1, 1});
+                co_return;
+            }
+        }
+        co_await engine::next_frame();
+    }
+}
+
+void MG_MenuPanel::RefreshCounterOf(MG_MenuFlyTarget flyTarget) {
     switch (flyTarget) {
     case MG_MenuFlyTarget::OneGold:
         UpdateGoldText();
@@ -82,13 +761,115 @@ void MG_MenuPanel::FlyToTargetCallback(MG_MenuFlyTarget flyTarget) {
         break;
     case MG_MenuFlyTarget::ScratchTicket:
     case MG_MenuFlyTarget::Scratch:
-        if (MG_UIManager::Instance)
-            MG_UIManager::Instance->Update_ScratchTicketText();
+        // The menu's counter and the scratch board's.
+        if (auto* ui = UIManager())
+            ui->Update_ScratchTicketText();
         break;
     default:
         UpdateSpecialTokenText();
         break;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Guides
+
+void MG_MenuPanel::CheckGuid() {
+    MG_Manager* m = Manager();
+    if (!m || m->next_GuidType == MG_Guid_Type::Null)
+        return;
+    // One guide at a time: the one on screen closes before the next is looked at.
+    if (cor_guid.is_running())
+        return;
+    m->isGuid = true;
+    if (!m->Get_Save_PackB()) {
+        m->isGuid = false;
+        return;
+    }
+    if (!trans_guidMask || !rect_Top) {
+        // Nothing could acknowledge the guide, and the pop-up queue waits while one is up.
+        engine::log_error(
+            "CheckGuid MG_MenuPanel Error : the layout has no guide mask or top bar, {} stays pending.",
+            ToName(m->next_GuidType));
+        m->isGuid = false;
+        return;
+    }
+    switch (m->next_GuidType) {
+    case MG_Guid_Type::DiceGuid:
+        ShowGuidPage(NodeOf(btn_Cash), str_BlueBgSP_name, str_CashoutSP_name, str_guidCashout, true);
+        MG_SaveManager::set_GuidDice(true);
+        cor_guid = start_routine(WaitGuidTwoPages());
+        break;
+    case MG_Guid_Type::ScratchGuid:
+        ShowGuidPage(NodeOf(btn_SpecialToken), str_BlueBgSP_name, str_GiftSP_name, str_guid7, false);
+        MG_SaveManager::set_GuidScratch(true);
+        cor_guid = start_routine(WaitGuidOnePage());
+        break;
+    case MG_Guid_Type::SlotsGuid:
+        ShowGuidPage(NodeOf(btn_SpecialToken), str_GreenBgSP_name, str_GiftSP_name, str_guidDimond, false);
+        MG_SaveManager::set_GuidSlots(true);
+        cor_guid = start_routine(WaitGuidOnePage());
+        break;
+    case MG_Guid_Type::Null:
+        break;
+    }
+}
+
+// The mask goes into the top bar, last, and the highlighted counter after it, so the counter is
+// the one thing drawn (and tappable) above the dimmed screen.
+void MG_MenuPanel::ShowGuidPage(engine::Node* highlighted, const char* bgSprite, const char* iconSprite,
+                                const char* text, bool mirrored) {
+    trans_guidMask->set_active(true);
+    trans_guidMask->set_parent(rect_Top);
+    trans_guidMask->set_as_last_sibling();
+    if (highlighted)
+        highlighted->set_as_last_sibling();
+    // The bubble flips to point the other way; text and icon flip back so that they read normally.
+    const engine::Vec3 scale = mirrored ? engine::Vec3{-1, 1, 1} : engine::Vec3{1, 1, 1};
+    SetScale(trans_guidBase, scale);
+    SetScale(NodeOf(text_guidDes), scale);
+    SetScale(NodeOf(img_guidIcon), scale);
+    SetSprite(img_guidIcon, MenuSprite(iconSprite));
+    SetSprite(img_guidBG, MenuSprite(bgSprite));
+    SetText(text_guidDes, text);
+}
+
+void MG_MenuPanel::CloseGuid() {
+    trans_guidMask->set_parent(node());
+    trans_guidMask->set_active(false);
+    if (MG_Manager* m = Manager()) {
+        m->isGuid = false;
+        m->next_GuidType = MG_Guid_Type::Null;
+    }
+}
+
+engine::Routine MG_MenuPanel::WaitGuidOnePage() {
+    hasClickGuid = false;
+    canClickButton = false;
+    co_await engine::wait_seconds(1);
+    canClickButton = true;
+    while (!hasClickGuid)
+        co_await engine::next_frame();
+    CloseGuid();
+}
+
+engine::Routine MG_MenuPanel::WaitGuidTwoPages() {
+    hasClickGuid = false;
+    canClickButton = false;
+    co_await engine::wait_seconds(1);
+    canClickButton = true;
+    while (!hasClickGuid)
+        co_await engine::next_frame();
+
+    ShowGuidPage(NodeOf(btn_SpecialToken), str_OrangeBgSP_name, str_AmazonSP_name, str_guidAmazon, false);
+    hasClickGuid = false;
+    canClickButton = false;
+    co_await engine::wait_seconds(1);
+    canClickButton = true;
+    co_await engine::next_frame();
+    while (!hasClickGuid)
+        co_await engine::next_frame();
+    CloseGuid();
 }
 
 } // namespace VevozuVuzeve::UI

@@ -108,9 +108,9 @@ TEST_F(StartSceneTest, BootsTheManagerWithItsLayersConfigurationAndAudio) {
     EXPECT_NE(manager->MG_Fly, nullptr);
     EXPECT_EQ(log.count(engine::LogLevel::Error), 0u);
 
-    // The manager leaves the menu to the loading screen (for now its stand-in, on the first frame).
+    // The manager leaves the menu to the loading screen, which shows it once its bar is full.
     EXPECT_EQ(ui->MenuPanel, nullptr);
-    frames(1);
+    frames(6 * 60);
     ASSERT_NE(ui->MenuPanel, nullptr);
     EXPECT_TRUE(manager->loadEnd);
     EXPECT_EQ(MG_SaveManager::Current_GamePanel(), 21);
@@ -127,7 +127,7 @@ TEST_F(StartSceneTest, BootingAgainAfterATeardownStartsFromFreshSingletons) {
     EXPECT_EQ(VevozuVuzeve::Audio::MG_AudioService::Current(), nullptr);
 
     ASSERT_TRUE(game::boot_start_scene(scene));
-    frames(1);
+    frames(6 * 60); // through loading
     ASSERT_NE(MG_UIManager::Instance, nullptr);
     EXPECT_NE(MG_UIManager::Instance->MenuPanel, nullptr);
     EXPECT_FALSE(log.contains(engine::LogLevel::Warning, "panel has show"));
@@ -151,9 +151,11 @@ protected:
         m_assets = store_dir() / "assets";
         std::filesystem::create_directories(m_assets / "MG_ConfigAssets");
         engine::resources().set_root(m_assets);
+        shell_test::use_audio_stand_in(); // this assets folder holds no clips
     }
     void TearDown() override {
         scene.clear();
+        VevozuVuzeve::Audio::MG_AudioService::SetFactory(nullptr);
         engine::resources().set_root(ShippedAssets());
         GameFixture::TearDown();
     }

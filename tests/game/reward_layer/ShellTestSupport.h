@@ -166,6 +166,13 @@ inline void register_test_components() {
     ComponentRegistry::add<TestParticleBurst>("Test_ParticleBurst");
 }
 
+// The manager adds the recording audio stand-in instead of MG_AudioManager until
+// SetFactory(nullptr).
+inline void use_audio_stand_in() {
+    VevozuVuzeve::Audio::MG_AudioService::SetFactory(
+        [](engine::Node& node) { return node.add_component<VevozuVuzeve::Audio::MG_AudioStandIn>(); });
+}
+
 inline std::filesystem::path test_layouts_dir() {
     return std::filesystem::path(PA_TESTS_DIR) / "data" / "game_layouts";
 }
@@ -203,6 +210,7 @@ protected:
         shell_test::register_test_components();
         VevozuVuzeve::MG_AdService::SetCurrent(&ads);
         VevozuVuzeve::MG_AnalyticsSink::SetCurrent(&analytics);
+        shell_test::use_audio_stand_in();
         shell_test::trace().clear();
         root = engine::resources().instantiate_layout(shell_test::shell_layout(), scene.root(), "test shell");
         ASSERT_NE(root, nullptr);
@@ -224,6 +232,7 @@ protected:
         scene.clear();
         VevozuVuzeve::MG_AdService::SetCurrent(nullptr);
         VevozuVuzeve::MG_AnalyticsSink::SetCurrent(nullptr);
+        VevozuVuzeve::Audio::MG_AudioService::SetFactory(nullptr);
         engine::resources().set_root(m_assets);
         GameFixture::TearDown();
     }

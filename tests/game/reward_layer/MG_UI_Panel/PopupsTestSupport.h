@@ -1,0 +1,177 @@
+// A booted shell for the settings, rate-us, tips and terms tests. It runs the shipped layouts of
+// those pop-ups (and the shipped tips line of the start scene) amid the small trace panels of
+// ShellTestSupport.h for the menu, the game panels and the other pop-ups, so a test sees which
+// panel a shortcut opened. Plinko's droppable switch is recorded; headless, opened addresses are
+// only listed.
+#pragma once
+
+#include "engine/core/Settings.h"
+#include "engine/os/OsServices.h"
+#include "engine/ui/Button.h"
+#include "game/reward_layer/ShellTestSupport.h"
+#include "reward_layer/MG_AudioManager.h"
+#include "reward_layer/MG_PopPanelType.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace popups_test {
+
+namespace fs = std::filesystem;
+
+inline nlohmann::json read_json(const fs::path& file) {
+    std::ifstream in(file);
+    if (!in)
+        throw std::runtime_error("cannot read " + file.string());
+    return nlohmann::json::parse(in);
+}
+
+// An assets folder made once per run (and removed at its end): the shell's trace layouts, then the
+// shipped sprites, clips and the layouts under test on top of them.
+inline const fs::path& assets_dir(const fs::path& shipped) {
+    struct Folder {
+        fs::path path;
+        ~Folder() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder{[&] {
+        fs::path d =
+            fs::temp_directory_path() / ("pa-popups-assets-" + std::to_string(std::random_device{}()));
+        const auto opts = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+        fs::create_directories(d);
+        fs::copy(shipped / "MG_SpriteAltas", d / "MG_SpriteAltas", opts);
+        fs::copy(shipped / "MG_AudioClips", d / "MG_AudioClips", opts);
+        fs::copy(shell_test::test_layouts_dir(), d, opts);
+        for (const char* name : {"MG_PopPanel_Setting", "MG_PopPanel_Rateus", "MG_PopPanelTerms"}) {
+            const std::string file = std::string(name) + ".json";
+            fs::copy_file(shipped / "MG_Prefabs" / "MG_PopPanels" / file,
+                          d / "MG_Prefabs" / "MG_PopPanels" / file, fs::copy_options::overwrite_existing);
+        }
+        // The shop is reached from the settings; here it is a trace panel like the wheel.
+        std::ofstream(d / "MG_Prefabs" / "MG_PopPanels" / "MG_PopPanel_Shop.json") << R"({
+  "name": "MG_PopPanel_Shop",
+  "rect": { "anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0] },
+  "components": [ { "type": "CanvasGroup" }, { "type": "Test_Panel", "label": "Shop", "enterFrames": 2, "exitFrames": 2 } ]
+})";
+        return d;
+    }()};
+    return folder.path;
+}
+
+// The shell of ShellTestSupport.h plus the tips line exactly as the start scene places it.
+inline nlohmann::json shell_with_tips(const fs::path& shipped) {
+    nlohmann::json shell = shell_test::shell_layout();
+    const nlohmann::json scene = read_json(shipped / "MG_Scenes" / "MG_StartScene.json");
+    for (const auto& child : scene.at("children"))
+        if (child.value("name", "") == "MG_PopPanel_Tips")
+            shell["children"].push_back(child);
+    shell["components"][0]["_Tips"] = "@MG_PopPanel_Tips";
+    return shell;
+}
+
+} // namespace popups_test
+
+class PopupFixture : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        m_assets = engine::resources().root();
+        engine::resources().set_root(popups_test::assets_dir(m_assets));
+        shell_test::register_test_components();
+        VevozuVuzeve::MG_AdService::SetCurrent(&ads);
+        VevozuVuzeve::MG_AnalyticsSink::SetCurrent(&analytics);
+        if (record_audio)
+            VevozuVuzeve::Audio::MG_AudioService::SetFactory(
+                [](engine::Node& n) { return n.add_component<VevozuVuzeve::Audio::MG_AudioStandIn>(); });
+        VevozuVuzeve::UI::MG_MenuPanel::PlinkoSetDroppable = [this](bool on) { droppable.push_back(on); };
+        m_wasHeadless = engine::os_services().headless();
+        engine::os_services().set_headless(true);
+        engine::os_services().clear_opened_urls();
+        m_storePage = engine::settings().get_string("store_page_url");
+        shell_test::trace().clear();
+
+        root = engine::resources().instantiate_layout(popups_test::shell_with_tips(m_assets), scene.root(),
+                                                      "pop-up test shell");
+        ASSERT_NE(root, nullptr);
+        manager = VevozuVuzeve::MG_Manager::Instance;
+        ui = VevozuVuzeve::UI::MG_UIManager::Instance;
+        ASSERT_NE(manager, nullptr);
+        ASSERT_NE(ui, nullptr);
+        ASSERT_TRUE(ui->ShowMenuPanel());
+        clear_trace();
+        droppable.clear();
+        log.clear();
+    }
+
+    void TearDown() override {
+        if (HasFailure())
+            for (const auto& line : log.lines())
+                std::cerr << "  log: " << line.text << "\n";
+        scene.clear();
+        VevozuVuzeve::UI::MG_MenuPanel::PlinkoSetDroppable = nullptr;
+        VevozuVuzeve::Audio::MG_AudioService::SetFactory(nullptr);
+        VevozuVuzeve::MG_AdService::SetCurrent(nullptr);
+        VevozuVuzeve::MG_AnalyticsSink::SetCurrent(nullptr);
+        engine::os_services().set_headless(m_wasHeadless);
+        engine::os_services().clear_opened_urls();
+        engine::settings().set_string("store_page_url", m_storePage);
+        engine::resources().set_root(m_assets);
+        GameFixture::TearDown();
+    }
+
+    // Enough frames for any opening or closing (the slowest, the settings drawer, takes half a second).
+    void settle() { frames(60); }
+
+    // Queues the pop-up, lets it open and returns it as its class (none when it failed).
+    template <typename Panel> Panel* open(VevozuVuzeve::UI::MG_PopPanelType type) {
+        ui->ShowPopPanelAsync(type);
+        settle();
+        auto found = ui->LoadedPanel_Dic.find(static_cast<int>(type));
+        return found == ui->LoadedPanel_Dic.end() ? nullptr : dynamic_cast<Panel*>(found->second);
+    }
+
+    bool on_stack(const VevozuVuzeve::UI::MG_UIBase* panel) const {
+        return std::find(ui->Panel_Stack.begin(), ui->Panel_Stack.end(), panel) != ui->Panel_Stack.end();
+    }
+
+    const shell_test::Trace& trace() const { return shell_test::trace(); }
+    void clear_trace() { shell_test::trace().clear(); }
+    bool traced(const std::string& line) const {
+        return std::find(trace().begin(), trace().end(), line) != trace().end();
+    }
+
+    // Only with record_audio: the sounds asked for since the last clear.
+    VevozuVuzeve::Audio::MG_AudioStandIn* recorded_audio() const {
+        return dynamic_cast<VevozuVuzeve::Audio::MG_AudioStandIn*>(
+            VevozuVuzeve::Audio::MG_AudioService::Current());
+    }
+    int clicks() const {
+        auto* audio = recorded_audio();
+        return audio ? static_cast<int>(std::count(audio->played.begin(), audio->played.end(),
+                                                   VevozuVuzeve::Audio::MG_PlayAudioType::Button))
+                     : -1;
+    }
+
+    // Set in a subclass's constructor: record sounds instead of playing them through MG_AudioManager.
+    bool record_audio = false;
+    engine::Node* root = nullptr;
+    VevozuVuzeve::MG_Manager* manager = nullptr;
+    VevozuVuzeve::UI::MG_UIManager* ui = nullptr;
+    shell_test::RecordingAds ads;
+    VevozuVuzeve::MG_AnalyticsRecorder analytics;
+    std::vector<bool> droppable; // every call of Plinko's droppable switch
+
+private:
+    std::filesystem::path m_assets;
+    bool m_wasHeadless = false;
+    std::string m_storePage;
+};
