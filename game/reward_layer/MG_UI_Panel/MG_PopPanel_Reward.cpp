@@ -13,6 +13,7 @@
 #include "reward_layer/MG_SaveManager.h"
 #include "reward_layer/MG_UIManager.h"
 #include "reward_layer/MG_UI_Panel/MG_AfterCloseChain.h"
+#include "reward_layer/MG_UI_Panel/MG_MenuPanel.h"
 #include "reward_layer/MG_UI_Panel/MG_PopAnimation.h"
 
 namespace VevozuVuzeve::UI {
@@ -342,7 +343,8 @@ void MG_PopPanel_Reward::Close() {
 engine::Routine MG_PopPanel_Reward::OnExit() {
     m_opening.End();
     m_closeRequested = true;
-    // FIXME: let the Plinko board drop balls again here once the board exists.
+    if (MG_MenuPanel::PlinkoSetDroppable)
+        MG_MenuPanel::PlinkoSetDroppable(true);
     clickAdTime = 0;
     // Leaving a random or double offer without a video still pays the base amount.
     if (!hasLookAd && (RewardPanelType == MG_RewardPanelType::AdRandom ||

@@ -390,6 +390,17 @@ TEST_F(RewardPopupTest, AfterClosingAGiftComesFirstThenRateUsThenTheGuide) {
     }
 }
 
+TEST_F(RewardPopupTest, ClosingLetsPlinkoDropAgain) {
+    std::vector<bool> switches;
+    MG_MenuPanel::PlinkoSetDroppable = [&](bool on) { switches.push_back(on); };
+    MG_PopPanel_Reward* p = Open(MG_RewardPanelType::FreeClaim, MG_RewardType::Gold, 10, 1);
+    EXPECT_TRUE(switches.empty());
+    tap(p->btn_);
+    frames(10);
+    MG_MenuPanel::PlinkoSetDroppable = nullptr;
+    EXPECT_EQ(switches, std::vector<bool>{true});
+}
+
 TEST_F(RewardPopupTest, EveryOpeningStartsFromTheHandOffValues) {
     MG_PopPanel_Reward* p = Open(MG_RewardPanelType::AdDouble, MG_RewardType::Gold, 100, 1);
     seconds(1.7);
