@@ -103,28 +103,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::broken("the log's address kept a query or a fragment");
 
     server.set_answer(bytes);
-    engine::Scene scene;
+    // One scene and one client for the whole run (a client per input would start a worker thread
+    // per input); both are left to the end of the process on purpose.
+    static engine::Scene* scene = new engine::Scene();
+    static engine::HttpClient* client = new engine::HttpClient(*scene);
     std::optional<engine::HttpResult> answer;
     int callbacks = 0;
-    {
-        engine::HttpClient client(scene);
-        engine::HttpRequest request;
-        request.url = "http://127.0.0.1:" + std::to_string(server.port()) + "/review";
-        request.max_body_bytes = kMaxAnswerBytes;
-        request.timeout_seconds = 2;
-        auto handle = client.get(std::move(request), [&](const engine::HttpResult& r) {
-            answer = r;
-            ++callbacks;
-        });
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!answer && std::chrono::steady_clock::now() < give_up) {
-            scene.step(1.0 / 60.0);
-            if (!answer)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        for (int i = 0; i < 3; ++i)
-            scene.step(1.0 / 60.0);
+    engine::HttpRequest request;
+    request.url = "http://127.0.0.1:" + std::to_string(server.port()) + "/review";
+    request.max_body_bytes = kMaxAnswerBytes;
+    request.timeout_seconds = 2;
+    auto handle = client->get(std::move(request), [&](const engine::HttpResult& r) {
+        answer = r;
+        ++callbacks;
+    });
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!answer && std::chrono::steady_clock::now() < give_up) {
+        scene->step(1.0 / 60.0);
+        if (!answer)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
+    scene->step(1.0 / 60.0); // a second delivery would come now
+    handle.cancel();
     if (!answer)
         fuzz::broken("no result within 5 s of a 2 s time-out");
     if (callbacks != 1)

@@ -12,8 +12,9 @@ void add_ad_script_commands(ScriptRunner& runner, Application& app) {
     runner.add_command("ads", [&app](ScriptRunner& r, const ScriptLine& line) {
         const auto& w = line.words;
         if (w.size() < 3 || (w[1].text != "rewarded" && w[1].text != "interstitial"))
-            return r.malformed(line, "ads needs rewarded|interstitial MODE (fill, nofill, late S, display-fail, "
-                                     "quit-early)");
+            return r.malformed(line,
+                               "ads needs rewarded|interstitial MODE (fill, nofill, late S, display-fail, "
+                               "quit-early)");
         std::string text;
         for (std::size_t i = 2; i < w.size(); ++i)
             text += (i > 2 ? " " : "") + w[i].text;

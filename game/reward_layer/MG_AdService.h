@@ -1,6 +1,7 @@
 // What the game asks of the ad service: a rewarded video whose callback runs only when the reward
-// was earned, and an interstitial whose callback always runs. Until the real service registers
-// itself, a stand-in grants every request at once.
+// was earned, and an interstitial whose callback always runs. The start scene's Ads object
+// registers itself as the service; where none exists (tests of other parts), a stand-in grants
+// every request at once.
 #pragma once
 
 #include <functional>

@@ -27,7 +27,7 @@ public:
     static std::map<MG_PlayAudioType, std::string>& dic_type_Path();
 
     std::map<MG_PlayAudioType, const engine::AudioClip*> dic_type_ac; // a failed load stays as none
-    std::vector<engine::AudioPlayer*> as_all;                        // the effect players
+    std::vector<engine::AudioPlayer*> as_all;                         // the effect players
     engine::AudioPlayer* as_bgm = nullptr;
     engine::Node* go_root = nullptr;
 

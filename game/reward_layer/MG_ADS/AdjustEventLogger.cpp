@@ -17,7 +17,8 @@ void AdjustEventLogger::on_created() {
     client->enable_collection();
     // The completion may run on the library's worker thread: it must touch nothing but the client,
     // which is why it captures nothing and sends through the static operation.
-    client->check_dependencies([](const engine::DependencyCheck&) { MG_Manager::SendAdjustGameStartEvent(); });
+    client->check_dependencies(
+        [](const engine::DependencyCheck&) { MG_Manager::SendAdjustGameStartEvent(); });
 }
 
 void AdjustEventLogger::on_start() {

@@ -38,7 +38,8 @@ void Ads::on_created() {
     _instance = this;
     MG_AdService::SetCurrent(this);
     if (!notice) {
-        engine::log_warning("Create Ads Error : no notice object; a video that is still loading shows nothing.");
+        engine::log_warning(
+            "Create Ads Error : no notice object; a video that is still loading shows nothing.");
         return;
     }
     m_noticeText = notice->get_component_in_children<engine::Text>();

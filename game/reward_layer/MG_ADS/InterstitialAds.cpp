@@ -60,7 +60,8 @@ void InterstitialAds::OnInterstitialLoadedEvent(const std::string& adUnitId) {
     _retryAttempt = 0;
 }
 
-void InterstitialAds::OnInterstitialFailedEvent(const std::string& adUnitId, const engine::AdError& errorInfo) {
+void InterstitialAds::OnInterstitialFailedEvent(const std::string& adUnitId,
+                                                const engine::AdError& errorInfo) {
     engine::log_info("OnInterstitialFailedEvent({}, {})", adUnitId, errorInfo.code);
     engine::log_info("OnInterstitialFailedEvent(" + errorInfo.message + ")");
     SendInterstitialEvent(false);

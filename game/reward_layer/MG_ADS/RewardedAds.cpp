@@ -81,9 +81,11 @@ void RewardedAds::OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId,
     Load();
 }
 
-void RewardedAds::OnRewardedAdDisplayedEvent(const std::string&) {}
+void RewardedAds::OnRewardedAdDisplayedEvent(const std::string&) {
+}
 
-void RewardedAds::OnRewardedAdClickedEvent(const std::string&) {}
+void RewardedAds::OnRewardedAdClickedEvent(const std::string&) {
+}
 
 void RewardedAds::OnRewardedAdHiddenEvent(const std::string&) {
     Load();

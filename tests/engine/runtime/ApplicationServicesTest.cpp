@@ -118,7 +118,8 @@ TEST_F(ApplicationServicesTest, AOneOffModeSetBeforeBootWaitsForTheNextSdk) {
 
 TEST_F(ApplicationServicesTest, AMalformedAdSettingIsNamedAtStartUpWithoutItsValue) {
     const fs::path override_file = dir / "local.json";
-    std::ofstream(override_file) << R"({"ads_sdk_key": "TOPSECRET-short", "ads_interstitial_unit": "D08576C837F6C78C"})";
+    std::ofstream(override_file)
+        << R"({"ads_sdk_key": "TOPSECRET-short", "ads_interstitial_unit": "D08576C837F6C78C"})";
     LogCapture log;
     make(override_file);
     EXPECT_TRUE(log.contains(LogLevel::Error, "'ads_sdk_key' is malformed"));

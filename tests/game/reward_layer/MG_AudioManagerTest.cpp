@@ -214,28 +214,28 @@ TEST_P(AudioErrorTest, LogsItsTextAndPlaysNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, AudioErrorTest,
-    ::testing::Values(
-        AudioErrorCase{"NoPath",
-                       [] { return static_cast<MG_PlayAudioType>(9); },
-                       "Play MG_ShotAudio Error : audioPathDic not has this audio. type : 9"},
-        AudioErrorCase{"EmptyPath",
-                       [] {
-                           MG_AudioManager::dic_type_Path()[MG_PlayAudioType::Fly] = "";
-                           return MG_PlayAudioType::Fly;
-                       },
-                       "Play MG_ShotAudio Error : audioPathDic has key , but content is null."},
-        AudioErrorCase{"MissingClip",
-                       [] {
-                           MG_AudioManager::dic_type_Path()[MG_PlayAudioType::Fly] = "MG_AudioClips/MG_AC_Gone";
-                           return MG_PlayAudioType::Fly;
-                       },
-                       "Play MG_ShotAudio Error : loadedDic has key , but content is null."}),
+    ::testing::Values(AudioErrorCase{"NoPath", [] { return static_cast<MG_PlayAudioType>(9); },
+                                     "Play MG_ShotAudio Error : audioPathDic not has this audio. type : 9"},
+                      AudioErrorCase{"EmptyPath",
+                                     [] {
+                                         MG_AudioManager::dic_type_Path()[MG_PlayAudioType::Fly] = "";
+                                         return MG_PlayAudioType::Fly;
+                                     },
+                                     "Play MG_ShotAudio Error : audioPathDic has key , but content is null."},
+                      AudioErrorCase{"MissingClip",
+                                     [] {
+                                         MG_AudioManager::dic_type_Path()[MG_PlayAudioType::Fly] =
+                                             "MG_AudioClips/MG_AC_Gone";
+                                         return MG_PlayAudioType::Fly;
+                                     },
+                                     "Play MG_ShotAudio Error : loadedDic has key , but content is null."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The game manager's sound entry points, through the manager it adds to its own object at boot.
 TEST_F(AudioManagerTest, ThePlayOperationsOfTheGameManagerGoThroughTheAudioManager) {
     shell_test::register_test_components();
-    engine::Node* shell = engine::resources().instantiate_layout(shell_test::shell_layout(), scene.root(), "shell");
+    engine::Node* shell =
+        engine::resources().instantiate_layout(shell_test::shell_layout(), scene.root(), "shell");
     ASSERT_NE(shell, nullptr);
     ASSERT_NE(MG_AudioManager::Instance, nullptr);
     EXPECT_EQ(MG_AudioManager::Instance->node(), shell);

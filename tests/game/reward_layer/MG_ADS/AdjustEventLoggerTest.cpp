@@ -66,7 +66,9 @@ protected:
         GameFixture::TearDown();
     }
     VevozuVuzeve::AdjustEventLogger* add_logger() {
-        return scene.root()->create_child("AdjustEventLogger")->add_component<VevozuVuzeve::AdjustEventLogger>();
+        return scene.root()
+            ->create_child("AdjustEventLogger")
+            ->add_component<VevozuVuzeve::AdjustEventLogger>();
     }
 };
 
@@ -106,7 +108,8 @@ TEST_F(AdjustEventLoggerTest, AThrowingLibraryIsLoggedAndNothingElseHappens) {
     add_logger();
     client.wait_for_check();
     EXPECT_EQ(client.attempts(), (std::vector<std::string>{"open"}));
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Send MG_AdjustEvent-open Exception : analytics: simulated failure"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error,
+                             "Send MG_AdjustEvent-open Exception : analytics: simulated failure"));
     frames(1);
 }
 

@@ -38,7 +38,8 @@ TEST_F(AdsStartUpTest, TheFirstFrameStartsTheSdkAndItsInitialisationLoadsOneAdOf
     sdk.finish_initialization();
     EXPECT_EQ(sdk.calls, (Lines{kLoadRewarded, kLoadInterstitial}));
     EXPECT_EQ(adsNode->get_component<VevozuVuzeve::RewardedAds>()->_adUnitId, ads_test::kRewardedUnit);
-    EXPECT_EQ(adsNode->get_component<VevozuVuzeve::InterstitialAds>()->_adUnitId, ads_test::kInterstitialUnit);
+    EXPECT_EQ(adsNode->get_component<VevozuVuzeve::InterstitialAds>()->_adUnitId,
+              ads_test::kInterstitialUnit);
     EXPECT_EQ(sdk.listener_count(), 2u);
 }
 
@@ -199,7 +200,8 @@ TEST_F(AdsFixture, WithoutAnSdkEveryVideoIsWaitedForAndGivenUpAndEveryInterstiti
     scene.clear();
     engine::set_current_ad_sdk(nullptr);
     analytics.Clear();
-    ASSERT_NE(engine::resources().instantiate_layout(shell_test::shell_layout(), scene.root(), "test shell"), nullptr);
+    ASSERT_NE(engine::resources().instantiate_layout(shell_test::shell_layout(), scene.root(), "test shell"),
+              nullptr);
     engine::Node* node = engine::resources().instantiate_layout(ads_test::ads_layout(), scene.root(), "ads");
     ASSERT_NE(node, nullptr);
     frames(1);
@@ -275,11 +277,12 @@ TEST_P(InterstitialEndTest, TheCallbackRunsOnceTheAdIsOverAndTheNextOneLoads) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, InterstitialEndTest,
     ::testing::Values(InterstitialEndCase{"Dismissed", false, "ad", {}},
-                      InterstitialEndCase{"DisplayFailed",
-                                          true,
-                                          "noads",
-                                          {"InterstitialFailedToDisplayEvent(fedcba9876543210, -5605)",
-                                           "InterstitialFailedToDisplayEvent(the ad could not be displayed)"}}),
+                      InterstitialEndCase{
+                          "DisplayFailed",
+                          true,
+                          "noads",
+                          {"InterstitialFailedToDisplayEvent(fedcba9876543210, -5605)",
+                           "InterstitialFailedToDisplayEvent(the ad could not be displayed)"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsFixture, TheDebuggerAndTheUnusedOperationsDoWhatTheySay) {

@@ -27,12 +27,15 @@ inline const std::string kInterstitialUnit = "fedcba9876543210";
 
 class FakeAdSdk : public engine::AdSdk {
 public:
-    std::vector<std::string> calls; // "key K", "initialize", "load rewarded U", "show interstitial U", "debugger"
+    std::vector<std::string>
+        calls; // "key K", "initialize", "load rewarded U", "show interstitial U", "debugger"
     std::array<std::vector<double>, 2> load_times; // game time of every load, by kind
     std::array<bool, 2> ready{false, false};
 
     void set_sdk_key(std::string key) override { calls.push_back("key " + key); }
-    void set_initialized_listener(std::function<void()> listener) override { m_initialized = std::move(listener); }
+    void set_initialized_listener(std::function<void()> listener) override {
+        m_initialized = std::move(listener);
+    }
     void initialize() override { calls.push_back("initialize"); }
     bool is_initialized() const override { return m_started; }
     std::uint64_t add_listener(engine::AdKind kind, engine::AdListener listener) override {
@@ -69,8 +72,11 @@ public:
         ready[index(kind)] = true;
         each(kind, [&](const engine::AdListener& l) { call(l.on_loaded, unit_of(kind)); });
     }
-    void load_failed(engine::AdKind kind, int code = engine::ad_error::kNoFill, std::string message = "no fill") {
-        each(kind, [&](const engine::AdListener& l) { call(l.on_load_failed, unit_of(kind), engine::AdError{code, message}); });
+    void load_failed(engine::AdKind kind, int code = engine::ad_error::kNoFill,
+                     std::string message = "no fill") {
+        each(kind, [&](const engine::AdListener& l) {
+            call(l.on_load_failed, unit_of(kind), engine::AdError{code, message});
+        });
     }
     void display_failed(engine::AdKind kind, int code = engine::ad_error::kDisplayFailed,
                         std::string message = "the ad could not be displayed") {
@@ -104,15 +110,13 @@ private:
         engine::AdKind kind;
         engine::AdListener listener;
     };
-    template <typename F>
-    void each(engine::AdKind kind, F&& f) {
+    template <typename F> void each(engine::AdKind kind, F&& f) {
         const auto subs = m_listeners;
         for (const auto& s : subs)
             if (s.kind == kind)
                 f(s.listener);
     }
-    template <typename Fn, typename... Args>
-    static void call(const Fn& fn, Args&&... args) {
+    template <typename Fn, typename... Args> static void call(const Fn& fn, Args&&... args) {
         if (fn)
             fn(std::forward<Args>(args)...);
     }
@@ -125,13 +129,16 @@ private:
 
 // The Ads object as the start scene has it: the three components and the notice with its text.
 inline nlohmann::json ads_layout() {
-    return {{"name", "Ads"},
-            {"components",
-             {{{"type", "Ads"}, {"notice", "@Ads/notice"}}, {{"type", "RewardedAds"}}, {{"type", "InterstitialAds"}}}},
-            {"children",
-             {{{"name", "notice"},
-               {"active", false},
-               {"children", {{{"name", "text"}, {"components", {{{"type", "Text"}, {"text", "Loading."}}}}}}}}}}};
+    return {
+        {"name", "Ads"},
+        {"components",
+         {{{"type", "Ads"}, {"notice", "@Ads/notice"}},
+          {{"type", "RewardedAds"}},
+          {{"type", "InterstitialAds"}}}},
+        {"children",
+         {{{"name", "notice"},
+           {"active", false},
+           {"children", {{{"name", "text"}, {"components", {{{"type", "Text"}, {"text", "Loading."}}}}}}}}}}};
 }
 
 } // namespace ads_test

@@ -35,7 +35,9 @@ TEST(AdRetryDelay, DoublesFromTwoSecondsUpToSixtyFour) {
 
 class RetryBackOffTest : public AdsFixture, public ::testing::WithParamInterface<KindCase> {
 protected:
-    const std::vector<double>& loads() const { return sdk.load_times[ads_test::FakeAdSdk::index(GetParam().kind)]; }
+    const std::vector<double>& loads() const {
+        return sdk.load_times[ads_test::FakeAdSdk::index(GetParam().kind)];
+    }
 
     // Fails the running load, then runs until the next load is asked for; the seconds between.
     double fail_and_wait_for_reload() {
@@ -89,6 +91,5 @@ TEST_P(RetryBackOffTest, TheFirstRetryComesAfterTwoSecondsNotBefore) {
     EXPECT_EQ(loads().size(), before + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, RetryBackOffTest, ::testing::ValuesIn(kKinds), [](const auto& info) {
-    return std::string(engine::to_string(info.param.kind));
-});
+INSTANTIATE_TEST_SUITE_P(Kinds, RetryBackOffTest, ::testing::ValuesIn(kKinds),
+                         [](const auto& info) { return std::string(engine::to_string(info.param.kind)); });
