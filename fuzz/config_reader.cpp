@@ -1,104 +1,28 @@
-// The configuration asset: any file must read without a crash, every problem with its path; a
-// configuration written back in the file form must read the same; and one the validator passes
-// must roll every reward without reading outside a list or drawing from an empty pool.
-#include "FuzzSupport.h"
+// libFuzzer target: see config_reader_check.h.
 #include "engine/core/Node.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "reward_layer/MG_GameConfig/MG_ConfigReader.h"
-#include "reward_layer/MG_GameConfig/MG_ConfigValidator.h"
-#include "reward_layer/MG_Manager.h"
-#include "reward_layer/MG_SaveManager.h"
-#include "reward_layer/MG_UIManager.h"
-
-#include <nlohmann/json.hpp>
-
-#include <cstddef>
-#include <cstdint>
-#include <vector>
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/config_reader_check.h"
 
 namespace {
 
-using namespace VevozuVuzeve;
-
-// The game manager as the start scene builds it, once per process; the pop-up queue is parked
-// behind a guide so that reward pop-ups only queue. The scene is never destroyed: it would
-// outlive the engine's own statics at exit.
-MG_Manager& Manager() {
-    static engine::Scene* scene = nullptr;
-    static MG_Manager* manager = nullptr;
-    if (!manager) {
-        scene = new engine::Scene();
+// The game manager as the start scene builds it, once per process. The scene is never destroyed:
+// it would outlive the engine's own statics at exit.
+VevozuVuzeve::MG_Manager& Manager() {
+    static VevozuVuzeve::MG_Manager* manager = [] {
+        auto* scene = new engine::Scene();
         engine::Node* root = scene->root()->create_child("MG_Manager");
         for (const char* name : {"Background", "GamePanels", "MenuPanel", "PopPanels", "MG_AudioRoot"})
             root->create_child(name);
-        manager = root->add_component<MG_Manager>();
-        manager->isGuid = true;
-    }
+        auto* m = root->add_component<VevozuVuzeve::MG_Manager>();
+        m->isGuid = true;
+        return m;
+    }();
     return *manager;
-}
-
-void RollEverything(const GameConfig::MG_Config& config) {
-    MG_Manager& m = Manager();
-    m.MG_Config = config;
-    m.dic_type_slotsConfigs.clear();
-    engine::Random::instance().seed(7);
-    // Every cash level the ranges name, and beyond the last.
-    std::vector<int> cash_levels = {0, 1, 2147483647};
-    for (int bound : config.MG_Dice_CashRange)
-        for (long long c : {static_cast<long long>(bound) - 1, static_cast<long long>(bound), static_cast<long long>(bound) + 1})
-            if (c >= 0 && c <= 2147483647)
-                cash_levels.push_back(static_cast<int>(c));
-    for (int cash : cash_levels) {
-        Save::MG_SaveManager::set_Cash(cash);
-        for (int i = 0; i < 3; ++i) {
-            m.Random_DiceOrExtraReward(static_cast<MG_PopRewardPanel_RewardType>(i));
-            bool isGold = false;
-            float mutiple = 0;
-            (void)m.Random_DiceSlotsReward(isGold, mutiple);
-            int rewardType = 0;
-            (void)m.Random_ScratchCardReward(rewardType);
-            (void)m.Random_WheelReward();
-            int num = 0;
-            for (int use : {0, 1, 5, 100})
-                (void)m.Random_SlotsReward(use, num);
-            (void)m.Get_Config_DiceRewardRangeIndex();
-            (void)m.Get_Config_NextGiftStep();
-            (void)m.Get_Config_DiceBrick();
-            std::vector<int> rewardNum;
-            auto kinds = m.Get_Config_WheelReward(rewardNum);
-            if (kinds.size() != rewardNum.size())
-                fuzz::broken("the wheel's kinds and amounts differ in length");
-        }
-    }
-    if (UI::MG_UIManager::Instance)
-        UI::MG_UIManager::Instance->Queue_PopPanel.clear();
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::quiet_log();
-    nlohmann::json json = nlohmann::json::parse(data, data + size, nullptr, false);
-    if (json.is_discarded())
-        return 0;
-    GameConfig::ConfigReadResult read = GameConfig::ReadConfig(json);
-    for (const auto& problem : read.problems)
-        if (problem.rule.empty())
-            fuzz::broken("a reading problem without a text");
-
-    // The file form reads back as the same configuration, as an object and as text.
-    nlohmann::json written = GameConfig::WriteConfig(read.config);
-    GameConfig::ConfigReadResult again = GameConfig::ReadConfig(written);
-    if (!again.problems.empty() || !(again.config == read.config))
-        fuzz::broken("a written configuration does not read back the same");
-    nlohmann::json reparsed = nlohmann::json::parse(written.dump(), nullptr, false);
-    GameConfig::ConfigReadResult from_text = GameConfig::ReadConfig(reparsed);
-    if (!from_text.problems.empty() || !(from_text.config == read.config))
-        fuzz::broken("a written configuration file does not read back the same (" +
-                     (from_text.problems.empty() ? std::string("values differ") : from_text.problems.front().text()) + ")");
-
-    if (GameConfig::ValidateConfig(read.config).empty())
-        RollEverything(read.config);
-    return 0;
+    return fuzz::run([](std::string_view input) { return fuzz::check_config_reader(input, Manager()); }, data, size);
 }

@@ -1,38 +1,7 @@
-// Layout templates: any JSON must be instantiated or rejected with its problems logged, with
-// nothing left attached on rejection; a layout that is accepted must survive its first frames.
-// Every engine and game component can be named, as in the shipped layouts.
-#include "FuzzSupport.h"
-#include "engine/core/Node.h"
-#include "engine/core/Scene.h"
-#include "engine/resources/ComponentRegistry.h"
-#include "engine/resources/Resources.h"
-#include "game/GameMain.h"
-
-#include <nlohmann/json.hpp>
-
-#include <cstddef>
-#include <cstdint>
+// libFuzzer target: see layout_loader_check.h.
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/layout_loader_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::quiet_log();
-    static bool registered = [] {
-        engine::register_engine_components();
-        game::register_components();
-        return true;
-    }();
-    (void)registered;
-    nlohmann::json layout = nlohmann::json::parse(data, data + size, nullptr, false);
-    if (layout.is_discarded())
-        return 0;
-    {
-        engine::Scene scene;
-        engine::Node* root = engine::resources().instantiate_layout(layout, scene.root(), "fuzz");
-        if (!root && scene.root()->child_count() != 0)
-            fuzz::broken("a rejected layout left nodes attached");
-        if (root && root->parent() != scene.root())
-            fuzz::broken("an accepted layout is not under its parent");
-        for (int i = 0; i < 3; ++i)
-            scene.step(1.0 / 60.0);
-    }
-    return 0;
+    return fuzz::run(fuzz::check_layout_loader, data, size);
 }

@@ -7,13 +7,17 @@ namespace engine {
 namespace {
 // A '#' begins a comment at the start of a line, or as a word of its own ("# like this"); a '#'
 // inside a word such as the colour #FF0000 is text.
+// A carriage return counts as a blank here as it does when the line is trimmed, so that a line
+// such as "\r# note" is a comment and not the command "#".
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
 bool starts_comment(const std::string& line, std::size_t i) {
-    bool word_start = i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t';
+    bool word_start = i == 0 || is_blank(line[i - 1]);
     if (!word_start)
         return false;
-    std::size_t first = line.find_first_not_of(" \t");
+    std::size_t first = line.find_first_not_of(" \t\r");
     bool line_start = first == i;
-    bool alone = i + 1 >= line.size() || line[i + 1] == ' ' || line[i + 1] == '\t' || line[i + 1] == '#';
+    bool alone = i + 1 >= line.size() || is_blank(line[i + 1]) || line[i + 1] == '#';
     return line_start || alone;
 }
 } // namespace
