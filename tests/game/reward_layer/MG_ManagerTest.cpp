@@ -1,7 +1,11 @@
 #include "reward_layer/MG_Manager.h"
 
 #include "ShellTestSupport.h"
+#include "engine/ads/SimulatedAdSdk.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Time.h"
+#include "engine/os/OsServices.h"
+#include "engine/runtime/EngineServices.h"
 #include "engine/resources/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -69,15 +73,32 @@ protected:
         engine::resources().set_root(ShippedAssets());
         engine::register_engine_components();
         game::register_components();
+        // The services the application gives every boot: sound, an ad network and a data folder.
+        audio = engine::create_audio_device(engine::AudioBackend::Headless);
+        audio->attach(scene);
+        engine::set_current_audio_device(audio.get());
+        engine::SimulatedAdConfig ads_config;
+        ads_config.rewarded_unit = "a1b2c3d4e5f60718";
+        ads_config.interstitial_unit = "0817f6e5d4c3b2a1";
+        ads = std::make_unique<engine::SimulatedAdSdk>(scene, ads_config);
+        engine::set_current_ad_sdk(ads.get());
+        engine::OsServices::instance().set_data_dir(store_dir());
     }
     void TearDown() override {
         if (HasFailure())
             for (const auto& line : log.lines())
                 std::cerr << "  log: " << line.text << "\n";
         scene.clear();
+        engine::set_current_ad_sdk(nullptr);
+        ads.reset();
+        engine::set_current_audio_device(nullptr);
+        audio.reset();
+        engine::OsServices::instance().set_data_dir({});
         engine::resources().set_root(ShippedAssets());
         GameFixture::TearDown();
     }
+    std::unique_ptr<engine::AudioDevice> audio;
+    std::unique_ptr<engine::SimulatedAdSdk> ads;
 };
 
 TEST_F(StartSceneTest, BootsTheManagerWithItsLayersConfigurationAndAudio) {
