@@ -3,37 +3,20 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/net/HttpWorker.h"
+#include "engine/net/UrlCheck.h"
 
-#include <algorithm>
 #include <cassert>
-#include <cctype>
 
 namespace engine {
 
 namespace {
 
-bool starts_with_nocase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-}
-
-// Empty when the URL may be sent; otherwise why not.
-std::string url_problem(std::string_view url) {
-    if (url.empty())
-        return "empty URL";
-    std::string_view rest;
-    if (starts_with_nocase(url, "http://"))
-        rest = url.substr(7);
-    else if (starts_with_nocase(url, "https://"))
-        rest = url.substr(8);
-    else
-        return "not an http or https URL";
-    if (rest.empty() || rest.front() == '/')
-        return "the URL has no host";
-    return {};
-}
+constexpr UrlRules kRequestUrlRules{
+    .empty = "empty URL",
+    .bad_scheme = "not an http or https URL",
+    .no_host = "the URL has no host",
+    .control_characters = {},
+};
 
 void deliver_on_main_thread(const std::shared_ptr<HttpExchange>& exchange, const HttpResult& result) {
     auto expected = HttpRequestStatus::Answered;
@@ -87,7 +70,7 @@ HttpRequestHandle HttpClient::get(HttpRequest request, HttpCallback callback) {
     std::erase_if(m_exchanges, [](const auto& weak) { return weak.expired(); });
     m_exchanges.push_back(exchange);
 
-    if (auto problem = url_problem(exchange->request.url); !problem.empty()) {
+    if (auto problem = url_problem(exchange->request.url, kRequestUrlRules); !problem.empty()) {
         exchange->status = HttpRequestStatus::Answered;
         HttpResult result{HttpError::InvalidUrl, 0, {}, problem};
         m_scene.post([exchange, result] { deliver_on_main_thread(exchange, result); });

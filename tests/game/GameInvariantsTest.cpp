@@ -3,6 +3,7 @@
 #include "game/GameInvariants.h"
 
 #include "engine/core/Node.h"
+#include "reward_layer/MG_ADS/Ads.h"
 #include "reward_layer/MG_UIManager.h"
 #include "reward_layer/MG_UI_Panel/MG_UIBase.h"
 #include "support/GameFixture.h"
@@ -140,11 +141,19 @@ TEST_F(PopQueueInvariantsTest, CloseAndMainButtonsOfOpenPopUpsMustAnswer) {
     EXPECT_FALSE(rules.must_answer(*second->node()->find_descendant("btn_Sound"))); // not a close or main button
     EXPECT_FALSE(rules.must_answer(*first->node()->find_descendant("btn_Close")));  // not on the stack
 
+    // A video on screen, or the ad service's notice while it waits for one.
     EXPECT_FALSE(rules.waiting_on_video(scene));
     engine::Node* ad = scene.root()->create_child("AdOverlay");
     EXPECT_TRUE(rules.waiting_on_video(scene));
     ad->set_active(false);
     EXPECT_FALSE(rules.waiting_on_video(scene));
+
+    engine::Node* service = scene.root()->create_child("Ads");
+    auto* ads = service->add_component<VevozuVuzeve::Ads>();
+    ads->notice = service->create_child("notice");
+    EXPECT_FALSE(rules.waiting_on_video(scene));
+    ads->notice->set_active(true);
+    EXPECT_TRUE(rules.waiting_on_video(scene));
 }
 
 } // namespace

@@ -25,9 +25,15 @@ namespace {
 const fs::path kAssets = PA_ASSETS_DIR;
 
 const std::vector<std::string> kAtlases = {
-    "MG_SpriteAltas/MG_Common",          "MG_SpriteAltas/MG_MenuPanel",
-    "MG_SpriteAltas/MG_PopPanel_Shop",   "MG_SpriteAltas/MG_PopPanel_Reward",
+    "MG_SpriteAltas/MG_Common",
+    "MG_SpriteAltas/MG_MenuPanel",
+    "MG_SpriteAltas/MG_PopPanel_Shop",
+    "MG_SpriteAltas/MG_PopPanel_Reward",
     "MG_SpriteAltas/MG_PopPanel_CashReward",
+    "MG_SpriteAltas/MG_LoadingPanel",
+    "MG_SpriteAltas/MG_GameRedGreenLight",
+    "MG_SpriteAltas/MG_PopPanel_Setting",
+    "MG_SpriteAltas/MG_PopPanel_Gift",
 };
 
 std::vector<std::string> prefixed(const std::string& prefix, const std::vector<std::string>& names) {
@@ -52,13 +58,16 @@ std::vector<AtlasNames> names_the_game_asks_for() {
                             "Paypal50", "Paypal100", "AmazonCard500", "AmazonCard1000", "AmazonCard10000"});
     return {
         {"MG_SpriteAltas/MG_MenuPanel",
-         prefixed("MG_Sprite_Menu_", {"CashA", "CashB", "ScratchOn", "ScratchOff", "DiceOn", "DiceOff", "ScratchToken",
-                                      "SlotsToken", "DiceToken", "Guid_Paypal", "Guid_Amazon", "Guid_Cashout",
-                                      "Guid_B", "Guid_G", "Guid_O"})},
+         prefixed("MG_Sprite_Menu_", {"CashA",        "CashB",        "ScratchOn",       "ScratchOff",
+                                      "DiceOn",       "DiceOff",      "SlotsOn",         "SlotsOff",
+                                      "PlinkoOn",     "PlinkoOff",    "RedGreenLightOn", "RedGreenLightOff",
+                                      "ScratchToken", "SlotsToken",   "DiceToken",       "Guid_Paypal",
+                                      "Guid_Amazon",  "Guid_Cashout", "Guid_B",          "Guid_G",
+                                      "Guid_O"})},
         {"MG_SpriteAltas/MG_PopPanel_Shop", shop},
         {"MG_SpriteAltas/MG_PopPanel_Reward",
-         prefixed("MG_Sprite_Reward_", {"Gold", "Cash", "Diamond", "Amazon", "Cherry", "Orange", "Watermalen", "SSS",
-                                        "ScratchTicket", "WheelTicket"})},
+         prefixed("MG_Sprite_Reward_", {"Gold", "Cash", "Diamond", "Amazon", "Cherry", "Orange", "Watermalen",
+                                        "SSS", "ScratchTicket", "WheelTicket"})},
         {"MG_SpriteAltas/MG_PopPanel_CashReward",
          {"MG_Sprite_CashReward_CashIconA", "MG_Sprite_CashReward_CashIconB"}},
         {"MG_SpriteAltas/MG_Common", {"MG_Sprite_Common_Panel"}},

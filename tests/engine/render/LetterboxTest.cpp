@@ -13,6 +13,10 @@ struct BoxCase {
     float scale, offset_x, offset_y;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LetterboxFit : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(LetterboxFit, FitsAndMapsBack) {

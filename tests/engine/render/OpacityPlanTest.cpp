@@ -35,6 +35,10 @@ struct ShapeCase {
     AlphaAt alpha;
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class OpacityPlanShapes : public ::testing::TestWithParam<ShapeCase> {};
 
 // Whatever the shape: every visible pixel lies in exactly one part and an opaque part holds only

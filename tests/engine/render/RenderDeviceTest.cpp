@@ -165,6 +165,10 @@ struct BadFileCase {
     const char* says;
 };
 
+void PrintTo(const BadFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BadTextureFile : public RenderFixture, public ::testing::WithParamInterface<BadFileCase> {};
 
 TEST_P(BadTextureFile, GivesNothingAndOneWarning) {
@@ -251,6 +255,10 @@ struct FillCase {
     bool from_start;
     std::vector<std::pair<Vec2, bool>> probes; // offsets inside a 200 x 200 box, and whether filled
 };
+
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FilledTest : public RenderFixture, public ::testing::WithParamInterface<FillCase> {};
 

@@ -70,6 +70,12 @@ struct AlignCase {
     int row;    // 0 upper, 1 middle, 2 lower
 };
 
+void PrintTo(const AlignCase& c, std::ostream* os) {
+    static constexpr const char* kRows[] = {"upper", "middle", "lower"};
+    static constexpr const char* kColumns[] = {"left", "centre", "right"};
+    *os << kRows[c.row] << ' ' << kColumns[c.column];
+}
+
 class TextAlignTest : public TextRenderTest, public ::testing::WithParamInterface<AlignCase> {};
 
 TEST_P(TextAlignTest, InkSitsOnTheAnchor) {

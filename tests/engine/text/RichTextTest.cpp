@@ -27,6 +27,10 @@ struct ParseCase {
     std::vector<TextRun> runs;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RichTextParse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(RichTextParse, GivesRuns) {
@@ -97,6 +101,10 @@ struct BreakCase {
     float width;
     std::vector<std::string> lines;
 };
+
+void PrintTo(const BreakCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RichTextBreak : public ::testing::TestWithParam<BreakCase> {};
 

@@ -184,6 +184,10 @@ struct AudioErrorCase {
     const char* error;
 };
 
+void PrintTo(const AudioErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AudioErrorTest : public AudioManagerTest, public ::testing::WithParamInterface<AudioErrorCase> {
 protected:
     void SetUp() override {

@@ -162,6 +162,10 @@ struct ConfigCase {
     const char* error; // part of one logged error line
 };
 
+void PrintTo(const ConfigCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // The boot over an assets folder of the test's own, holding only the configuration file.
 class ConfigBootFixture : public GameFixture {
 protected:
@@ -264,6 +268,10 @@ struct ChangeCase {
     int expected;
     Lines calls; // refreshes and effects, in order
 };
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ChangeTest : public ShellFixture, public ::testing::WithParamInterface<ChangeCase> {};
 
@@ -465,6 +473,10 @@ struct OfflineCase {
     std::optional<int> stampSecondsAgo; // where the stamp ends; none: unchanged
     int nextNeedseconds;
 };
+
+void PrintTo(const OfflineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OfflineEnergyTest : public ShellFixture, public ::testing::WithParamInterface<OfflineCase> {};
 

@@ -65,6 +65,10 @@ struct EventCase {
     engine::AnalyticsParams params;
 };
 
+void PrintTo(const EventCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 } // namespace
 
 class ManagerEventTest : public AnalyticsClientFixture, public ::testing::WithParamInterface<EventCase> {};

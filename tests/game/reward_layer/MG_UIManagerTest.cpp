@@ -167,6 +167,10 @@ struct RefusedRequest {
     const char* warning;
 };
 
+void PrintTo(const RefusedRequest& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RefusedRequestTest : public ShellFixture, public ::testing::WithParamInterface<RefusedRequest> {};
 
 TEST_P(RefusedRequestTest, IsLoggedAndLeavesEverythingAsItWas) {
@@ -214,6 +218,10 @@ struct BrokenResource {
     MG_PopPanelType type;
     const char* error;
 };
+
+void PrintTo(const BrokenResource& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BrokenResourceTest : public ShellFixture, public ::testing::WithParamInterface<BrokenResource> {};
 

@@ -154,6 +154,10 @@ struct GiveUpCase {
     bool visible; // closes the top pop-up and shows the tip
 };
 
+void PrintTo(const GiveUpCase& c, std::ostream* os) {
+    *os << "clickAdTime " << c.clickAdTime;
+}
+
 class AdsGiveUpTest : public AdsFixture, public ::testing::WithParamInterface<GiveUpCase> {};
 
 TEST_P(AdsGiveUpTest, AfterSixChecksTheServiceSendsNoadsAndSpeaksUpFromTheSecondPressOn) {
@@ -251,6 +255,10 @@ struct InterstitialEndCase {
     const char* event;
     std::vector<const char*> logs;
 };
+
+void PrintTo(const InterstitialEndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InterstitialEndTest : public AdsFixture, public ::testing::WithParamInterface<InterstitialEndCase> {};
 

@@ -19,6 +19,10 @@ struct KindCase {
     int type; // the "type" parameter of the "noads" event
 };
 
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << engine::to_string(c.kind);
+}
+
 const KindCase kKinds[] = {
     {AdKind::Rewarded, "OnRewardedAdFailedEvent", "OnRewardedAdLoadedEvent", 1},
     {AdKind::Interstitial, "OnInterstitialFailedEvent", "OnInterstitialLoadedEvent", 0},

@@ -74,6 +74,10 @@ struct BadJsonCase {
     const char* place; // ":LINE:COLUMN"
 };
 
+void PrintTo(const BadJsonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MG_ConfigFileCheckBadJson : public MG_ConfigFileCheck,
                                   public ::testing::WithParamInterface<BadJsonCase> {};
 

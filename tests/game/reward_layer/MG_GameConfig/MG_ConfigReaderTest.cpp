@@ -87,6 +87,10 @@ struct KindCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const std::vector<KindCase>& KindCases() {
     static const std::vector<KindCase> cases = {
         {"IntegerGivenText",

@@ -31,6 +31,10 @@ struct RuleCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 using B = MG_Dice_BrickType;
 using S = MG_Slots_RewardType;
 using W = MG_Wheel_RewardType;

@@ -222,6 +222,10 @@ struct StoredStartCase {
     bool warns;
 };
 
+void PrintTo(const StoredStartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RedGreenLightStoredStartTest : public RedGreenLightTest,
                                      public ::testing::WithParamInterface<StoredStartCase> {};
 
@@ -281,6 +285,10 @@ struct RoundCase {
     int endSecond;  // the round ends on this tick
     GameState lastLight;
 };
+
+void PrintTo(const RoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RedGreenLightRoundTest : public RedGreenLightTest, public ::testing::WithParamInterface<RoundCase> {};
 
@@ -401,6 +409,10 @@ struct FlyCase {
     float drift; // then over the animation
 };
 
+void PrintTo(const FlyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FlyCashTest : public RedGreenLightTest, public ::testing::WithParamInterface<FlyCase> {};
 
 TEST_P(FlyCashTest, ShowsTheAmountFadesAndDrifts) {
@@ -513,6 +525,10 @@ struct NotificationCase {
     std::function<void(engine::Scene&)> send;
 };
 
+void PrintTo(const NotificationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RedGreenLightNotificationTest : public RedGreenLightTest,
                                       public ::testing::WithParamInterface<NotificationCase> {};
 
@@ -600,6 +616,10 @@ struct SaveCase {
     float pot;
     int cents;
 };
+
+void PrintTo(const SaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RedGreenLightSaveTest : public RedGreenLightTest, public ::testing::WithParamInterface<SaveCase> {};
 

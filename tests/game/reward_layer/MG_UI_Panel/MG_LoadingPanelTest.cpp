@@ -335,6 +335,10 @@ struct ProbeCase {
     const char* logged; // part of the probe's info line
 };
 
+void PrintTo(const ProbeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ProbeOutcomeTest : public LoadingPanelTest, public ::testing::WithParamInterface<ProbeCase> {};
 
 TEST_P(ProbeOutcomeTest, AnyOtherAnswerChangesNothing) {

@@ -170,6 +170,10 @@ struct PackBCase {
     const char* cashIcon;
 };
 
+void PrintTo(const PackBCase& c, std::ostream* os) {
+    *os << (c.packB ? "PackB" : "PackA");
+}
+
 class MenuPackBTest : public MenuFixture, public ::testing::WithParamInterface<PackBCase> {};
 
 TEST_P(MenuPackBTest, ShowsTheCashOutPartsOnlyInBModeAndLetsTheCountersOpenTheShopOnlyThen) {
@@ -209,6 +213,10 @@ struct ScreenCase {
     engine::Vec2 topPos;
     float guidY;
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.width << 'x' << c.height;
+}
 
 class MenuScreenShapeTest : public MenuFixture, public ::testing::WithParamInterface<ScreenCase> {};
 
@@ -271,6 +279,10 @@ struct GameButtonCase {
     bool stopsBanner;
     const char* raised; // the one game button standing out of the bar
 };
+
+void PrintTo(const GameButtonCase& c, std::ostream* os) {
+    *os << c.button;
+}
 
 class MenuGameButtonTest : public MenuFixture, public ::testing::WithParamInterface<GameButtonCase> {};
 
@@ -335,6 +347,10 @@ struct PopUpButtonCase {
     const char* file;
     bool stopsBanner;
 };
+
+void PrintTo(const PopUpButtonCase& c, std::ostream* os) {
+    *os << c.button;
+}
 
 class MenuPopUpButtonTest : public MenuFixture, public ::testing::WithParamInterface<PopUpButtonCase> {};
 
@@ -772,6 +788,10 @@ struct OnePageCase {
     const char* text;
     const char* bg;
 };
+
+void PrintTo(const OnePageCase& c, std::ostream* os) {
+    *os << ToName(c.guide);
+}
 
 class MenuOnePageGuideTest : public MenuGuideTest, public ::testing::WithParamInterface<OnePageCase> {};
 

@@ -136,6 +136,10 @@ struct SpreadCase {
     std::vector<float> offsets; // in units of W, sorted
 };
 
+void PrintTo(const SpreadCase& c, std::ostream* os) {
+    *os << c.num << " icons";
+}
+
 class FlySpreadTest : public FlyRewardTest, public ::testing::WithParamInterface<SpreadCase> {};
 
 TEST_P(FlySpreadTest, IconsRiseToTheirSpreadPlacesThenBounceOnThem) {
@@ -251,6 +255,10 @@ struct CutCase {
     int framesBeforeCut;
     std::size_t goldLanded; // gold arrivals before the cash flight starts
 };
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FlyCutTest : public FlyRewardTest, public ::testing::WithParamInterface<CutCase> {};
 
