@@ -1,9 +1,9 @@
 #include "engine/os/OsServices.h"
 
 #include "engine/core/Log.h"
+#include "engine/net/UrlCheck.h"
 #include "engine/platform/SdlOpenUrl.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <fstream>
@@ -14,29 +14,13 @@ namespace engine {
 
 namespace {
 
-bool starts_with_nocase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-}
-
-// Empty when the address may be opened; otherwise why not.
-std::string url_problem(std::string_view url) {
-    std::string_view rest;
-    if (starts_with_nocase(url, "https://"))
-        rest = url.substr(8);
-    else if (starts_with_nocase(url, "http://"))
-        rest = url.substr(7);
-    else
-        return "only http and https addresses are opened";
-    if (rest.empty() || rest.front() == '/')
-        return "the address has no host";
-    // The address goes to another program; control characters and spaces have no business there.
-    if (std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; }))
-        return "the address holds spaces or control characters";
-    return {};
-}
+// The address goes to another program, so spaces and control characters are refused as well.
+constexpr UrlRules kOpenUrlRules{
+    .empty = {},
+    .bad_scheme = "only http and https addresses are opened",
+    .no_host = "the address has no host",
+    .control_characters = "the address holds spaces or control characters",
+};
 
 bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
@@ -53,7 +37,7 @@ void OsServices::set_data_dir(std::filesystem::path dir) {
 }
 
 bool OsServices::open_url(std::string_view url) {
-    if (auto problem = url_problem(url); !problem.empty()) {
+    if (auto problem = url_problem(url, kOpenUrlRules); !problem.empty()) {
         log_warning("open url refused ('{}'): {}", url, problem);
         return false;
     }
