@@ -134,7 +134,7 @@ inline std::optional<std::string> check_probe_answer(std::string_view input, eng
         return std::string("the callback ran more than once");
     const engine::HttpResult& r = *answer;
     if (r.ok() && (r.status < 100 || r.status > 999))
-        return std::string("an answer without a plausible status");
+        return "an answer without a plausible status (" + std::to_string(r.status) + ")";
     if (!r.ok() && r.message.empty())
         return std::string("a failed exchange without a message");
     if (r.body.size() > kMaxAnswerBytes)

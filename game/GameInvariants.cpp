@@ -5,6 +5,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/store/KeyValueStore.h"
+#include "reward_layer/MG_ADS/Ads.h"
 #include "reward_layer/MG_SaveManager.h"
 #include "reward_layer/MG_UIManager.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MG_GameRedGreenLight.h"
@@ -92,8 +93,10 @@ bool is_card_list(std::string_view text) {
 
 // Pop-up buttons that close the pop-up or start its main flow; a tap on one must show an effect.
 constexpr std::string_view kAnsweringButtons[] = {
-    "btn_Close", "btn_close", "btn_Close2", "btn_Nothanks", "btn_giveup", "btn_no", "btn_back", // close, decline
-    "btn_",      "btn_claim", "btn_get",    "btn_open",     "btn_yes",                          // main
+    // close and decline
+    "btn_Close", "btn_close", "btn_Close2", "btn_Nothanks", "btn_giveup", "btn_no", "btn_back", "closeButton",
+    // main
+    "btn_", "btn_claim", "btn_get", "btn_open", "btn_yes", "acceptButton",
 };
 
 } // namespace
@@ -205,8 +208,12 @@ bool GameInvariants::must_answer(const engine::Node& control) const {
 }
 
 bool GameInvariants::waiting_on_video(engine::Scene& scene) const {
+    // A video on screen, or the ad service's notice while it waits for one to load.
     const engine::Node* overlay = scene.root()->find_descendant(engine::AdOverlay::kNodeName);
-    return overlay && overlay->active_in_hierarchy();
+    if (overlay && overlay->active_in_hierarchy())
+        return true;
+    const VevozuVuzeve::Ads* ads = VevozuVuzeve::Ads::_instance;
+    return ads && engine::Component::is_alive(ads) && ads->notice && ads->notice->active_in_hierarchy();
 }
 
 } // namespace game

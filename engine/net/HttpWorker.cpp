@@ -62,9 +62,9 @@ HttpResult make_result(Transfer& t, CURLcode code) {
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = static_cast<int>(status);
     const std::string detail = t.error[0] ? t.error : curl_easy_strerror(code);
-    if (code == CURLE_OK && status == 0) {
-        // curl takes bytes without a readable status line ("HTTP/200 OK") as an answer of status 0;
-        // no answer arrived as far as the caller can tell.
+    if (code == CURLE_OK && (status < 100 || status > 999)) {
+        // curl takes a status line it cannot read ("HTTP/200 OK" gives 0, "HTTP/2001e" gives 1) as
+        // an answer; no answer arrived as far as the caller can tell.
         r.error = HttpError::Network;
         r.message = "the server's answer has no readable HTTP status line";
         return r;

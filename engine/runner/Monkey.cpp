@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -245,11 +246,14 @@ int Monkey::run(std::int64_t count, std::uint64_t seed) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     m_runner.out() << fmt::format("monkey: {} actions, seed {}, nothing broken; {:.1f} s, {:.0f} actions/s "
-                                  "({} control taps, {} restarts, {} ad mode switches)\n",
+                                  "({} control taps on {} different controls, {} restarts, {} ad mode switches)\n",
                                   count, seed, seconds, seconds > 0 ? static_cast<double>(count) / seconds : 0.0,
-                                  done[Action::TapControl] + done[Action::DoubleTap], done[Action::Restart],
-                                  done[Action::AdMode])
+                                  done[Action::TapControl] + done[Action::DoubleTap], m_reached.size(),
+                                  done[Action::Restart], done[Action::AdMode])
                    << std::flush;
+    if (std::getenv("PA_MONKEY_LIST_CONTROLS"))
+        for (const auto& name : m_reached)
+            m_runner.out() << "monkey: reached " << name << "\n";
     return 0;
 }
 
@@ -284,6 +288,7 @@ std::optional<std::string> Monkey::act(Action action, std::string& what) {
         }
         PointerHandler* h = controls[static_cast<std::size_t>(rand_int(0, static_cast<int>(controls.size()) - 1))];
         Vec2 p = written_point(canvas_center(h->node()));
+        m_reached.insert(path_of(h->node()));
         what = "tap " + point_text(p) + " on " + path_of(h->node());
         if (action == Action::TapControl)
             return recorded_tap(p);

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,7 @@ private:
     std::size_t m_log_cursor = 0;
     int m_marker = 0;
     bool m_ads = false;
+    std::set<std::string> m_reached; // the controls tapped, by path
 };
 
 // Registers the `monkey` command; the monkey lives as long as the runner's command table.

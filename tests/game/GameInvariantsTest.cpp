@@ -151,6 +151,7 @@ TEST_F(PopQueueInvariantsTest, CloseAndMainButtonsOfOpenPopUpsMustAnswer) {
     engine::Node* service = scene.root()->create_child("Ads");
     auto* ads = service->add_component<VevozuVuzeve::Ads>();
     ads->notice = service->create_child("notice");
+    ads->notice->set_active(false);
     EXPECT_FALSE(rules.waiting_on_video(scene));
     ads->notice->set_active(true);
     EXPECT_TRUE(rules.waiting_on_video(scene));
