@@ -7,13 +7,21 @@
 #   - the game boots to the menu.
 #
 # usage: scripts/killtest.sh N [GAME] [LANES]
-#   GAME   the prize-arcade binary (default build/rel-release/app/prize-arcade)
+#   GAME   the prize-arcade binary (default: the newer of build/release and build/rel-release)
 #   LANES  kill loops run side by side, each on its own data folder (default 1)
 # Exit 0 when no value was lost and every start worked.
 set -u
 n=${1:?usage: scripts/killtest.sh N [GAME] [LANES]}
 root=$(cd "$(dirname "$0")/.." && pwd)
-game=${2:-$root/build/rel-release/app/prize-arcade}
+# The release game most recently built: build/release (the preset) or build/rel-release.
+newest_game() {
+  local best="" f
+  for f in "$1/build/release/app/prize-arcade" "$1/build/rel-release/app/prize-arcade"; do
+    [ -x "$f" ] && { [ -z "$best" ] || [ "$f" -nt "$best" ]; } && best=$f
+  done
+  echo "${best:-$1/build/release/app/prize-arcade}"
+}
+game=${2:-$(newest_game "$root")}
 lanes=${3:-1}
 [ -x "$game" ] || { echo "killtest: no game binary at $game (build it first)"; exit 2; }
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy

@@ -4,14 +4,23 @@
 # Prints each run, then the total, the actions per second and every broken run with its replay.
 #
 # usage: scripts/soak.sh ACTIONS [JOBS] [CHUNK]     (defaults: 4 jobs, 20000 actions a run)
-#   GAME=path/to/prize-arcade to use another binary (default build/rel-release/app/prize-arcade)
+#   GAME=path/to/prize-arcade to use another binary (default: the newer of build/release and
+#   build/rel-release)
 set -u
 total=${1:?usage: scripts/soak.sh ACTIONS [JOBS] [CHUNK]}
 jobs=${2:-4}
 chunk=${3:-20000}
 root=$(cd "$(dirname "$0")/.." && pwd)
-game=${GAME:-$root/build/rel-release/app/prize-arcade}
-[ -x "$game" ] || { echo "soak: no game binary at $game (cmake --build build/rel-release --target prize-arcade)"; exit 2; }
+# The release game most recently built: build/release (the preset) or build/rel-release.
+newest_game() {
+  local best="" f
+  for f in "$1/build/release/app/prize-arcade" "$1/build/rel-release/app/prize-arcade"; do
+    [ -x "$f" ] && { [ -z "$best" ] || [ "$f" -nt "$best" ]; } && best=$f
+  done
+  echo "${best:-$1/build/release/app/prize-arcade}"
+}
+game=${GAME:-$(newest_game "$root")}
+[ -x "$game" ] || { echo "soak: no game binary at $game (cmake --preset release && cmake --build build/release --target prize-arcade)"; exit 2; }
 out="$root/build/soak"
 mkdir -p "$out/replays"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy

@@ -211,6 +211,7 @@ Monkey::Action Monkey::pick_action() {
 int Monkey::run(std::int64_t count, std::uint64_t seed) {
     m_seed = seed;
     m_rng.seed(seed);
+    m_reached.clear();
     m_ads = m_runner.has_command("ads");
     m_log_cursor = m_runner.log_lines().size();
     if (auto stored = m_runner.host().store_get(kMarkerKey))
