@@ -2,6 +2,8 @@
 // a test can damage exactly one thing.
 #pragma once
 
+#include <random>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -79,8 +81,11 @@ inline void write_wav(const std::filesystem::path& file, const WavLayout& w) {
 }
 
 // A folder of its own for each test, emptied first.
+// ctest runs every test case in a process of its own, several at once: each process gets its own
+// folder, or one case would empty the folder another is reading from.
 inline std::filesystem::path fresh_dir(const std::string& name) {
-    auto dir = std::filesystem::path(PA_BINARY_DIR) / "test-tmp" / name;
+    static const std::string process_tag = std::to_string(std::random_device{}());
+    auto dir = std::filesystem::path(PA_BINARY_DIR) / "test-tmp" / (name + "-" + process_tag);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
