@@ -9,11 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <ostream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 namespace engine {
 
@@ -34,7 +36,9 @@ bool parse_int64(const std::string& s, long long& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-std::string quote(const std::string& s) { return nlohmann::json(s).dump(); }
+std::string quote(const std::string& s) {
+    return nlohmann::json(s).dump();
+}
 
 std::string describe(const StoredValue& v) {
     if (auto* i = std::get_if<int>(&v))
@@ -56,25 +60,16 @@ nlohmann::json stored_to_json(const StoredValue& v) {
 }
 
 // The first node named `name` among the descendants of `from`, depth-first.
-Node* find_below(Node* from, const std::string& name) { return from->find_descendant(name); }
+Node* find_below(Node* from, const std::string& name) {
+    return from->find_descendant(name);
+}
 
 const std::map<std::string, std::vector<std::size_t>>& arities() {
     // Command (with its sub-command where it has one) -> the allowed word counts.
     static const std::map<std::string, std::vector<std::size_t>> table = {
-        {"boot", {1}},
-        {"wait", {2}},
-        {"frames", {2}},
-        {"tap", {2}},
-        {"touch", {4}},
-        {"clock", {3, 4}},
-        {"app", {2}},
-        {"restart", {1}},
-        {"store", {3, 5}},
-        {"expect", {3, 4, 5}},
-        {"capture", {4, 5}},
-        {"dump", {2}},
-        {"screenshot", {2}},
-        {"layout", {2}},
+        {"boot", {1}},       {"wait", {2}}, {"frames", {2}},     {"tap", {2}},      {"touch", {4}},
+        {"clock", {3, 4}},   {"app", {2}},  {"restart", {1}},    {"store", {3, 5}}, {"expect", {3, 4, 5}},
+        {"capture", {4, 5}}, {"dump", {2}}, {"screenshot", {2}}, {"layout", {2}},
     };
     return table;
 }
@@ -87,9 +82,13 @@ ScriptRunner::ScriptRunner(RunnerHost& host, std::ostream& out, std::ostream& er
     register_runner_components();
 }
 
-ScriptRunner::~ScriptRunner() { Log::remove_sink(m_sink); }
+ScriptRunner::~ScriptRunner() {
+    Log::remove_sink(m_sink);
+}
 
-void ScriptRunner::add_command(std::string name, Command command) { m_extra[std::move(name)] = std::move(command); }
+void ScriptRunner::add_command(std::string name, Command command) {
+    m_extra[std::move(name)] = std::move(command);
+}
 
 bool ScriptRunner::is_known(const std::string& name) const {
     return arities().count(name) != 0 || m_extra.count(name) != 0 || name == "expect";
@@ -108,7 +107,8 @@ int ScriptRunner::run_file(const std::filesystem::path& file) {
 }
 
 int ScriptRunner::malformed(const ScriptLine& line, const std::string& why) {
-    m_err << m_name << ":" << line.number << ": " << line.source << "\n  cannot read this line: " << why << "\n";
+    m_err << m_name << ":" << line.number << ": " << line.source << "\n  cannot read this line: " << why
+          << "\n";
     return 2;
 }
 
@@ -390,7 +390,7 @@ int ScriptRunner::run_line(const ScriptLine& line) {
         double x = 0, y = 0;
         parse_double(w[2].text, x);
         parse_double(w[3].text, y);
-        RunnerPointer phase = w[1].text == "down" ? RunnerPointer::Down
+        RunnerPointer phase = w[1].text == "down"   ? RunnerPointer::Down
                               : w[1].text == "move" ? RunnerPointer::Move
                                                     : RunnerPointer::Up;
         m_host.pointer(phase, {static_cast<float>(x), static_cast<float>(y)});
@@ -416,10 +416,10 @@ int ScriptRunner::run_line(const ScriptLine& line) {
             m_host.shutdown();
             return 0;
         }
-        m_host.app_event(e == "pause"          ? RunnerAppEvent::Pause
-                         : e == "resume"       ? RunnerAppEvent::Resume
-                         : e == "focus-lost"   ? RunnerAppEvent::FocusLost
-                                               : RunnerAppEvent::FocusGained);
+        m_host.app_event(e == "pause"        ? RunnerAppEvent::Pause
+                         : e == "resume"     ? RunnerAppEvent::Resume
+                         : e == "focus-lost" ? RunnerAppEvent::FocusLost
+                                             : RunnerAppEvent::FocusGained);
         return 0;
     }
     if (cmd == "store") {
@@ -472,9 +472,9 @@ int ScriptRunner::run_line(const ScriptLine& line) {
             bool is = m_host.shown(n);
             if (is != want) {
                 std::ostringstream os;
-                os << (is ? "shown" : "not shown") << " (active in hierarchy: "
-                   << (n->active_in_hierarchy() ? "yes" : "no") << ", effective alpha "
-                   << m_host.effective_alpha(n) << ")";
+                os << (is ? "shown" : "not shown")
+                   << " (active in hierarchy: " << (n->active_in_hierarchy() ? "yes" : "no")
+                   << ", effective alpha " << m_host.effective_alpha(n) << ")";
                 return fail(line, os.str());
             }
             return 0;
@@ -520,7 +520,8 @@ int ScriptRunner::run_line(const ScriptLine& line) {
             if (!near(got->r, want.r) || !near(got->g, want.g) || !near(got->b, want.b)) {
                 char hex[16];
                 std::snprintf(hex, sizeof hex, "#%02X%02X%02X", static_cast<int>(std::lround(got->r * 255)),
-                              static_cast<int>(std::lround(got->g * 255)), static_cast<int>(std::lround(got->b * 255)));
+                              static_cast<int>(std::lround(got->g * 255)),
+                              static_cast<int>(std::lround(got->b * 255)));
                 return fail(line, hex);
             }
             return 0;
@@ -532,35 +533,46 @@ int ScriptRunner::run_line(const ScriptLine& line) {
             return fail(line, "no such line among " + std::to_string(m_log.size()) + " lines since boot");
         }
         if (what == "event") {
-            auto events = m_host.events();
+            // Some events come from worker threads (the analytics start-up event), which run in
+            // real time while the script runs frames as fast as it can: give them a moment.
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            std::vector<RecordedEvent> events;
             std::size_t same_name = 0;
-            for (auto& e : events) {
-                if (e.name != w[2].text)
-                    continue;
-                ++same_name;
-                bool all = true;
-                for (std::size_t i = 3; i < w.size() && all; ++i) {
-                    auto eq = w[i].text.find('=');
-                    std::string key = w[i].text.substr(0, eq), value = w[i].text.substr(eq + 1);
-                    bool found = false;
-                    for (auto& [k, v] : e.params) {
-                        if (k != key)
-                            continue;
-                        if (auto* n = std::get_if<long long>(&v)) {
-                            long long x = 0;
-                            found = parse_int64(value, x) && x == *n;
-                        } else {
-                            found = std::get<std::string>(v) == value;
+            for (;;) {
+                events = m_host.events();
+                same_name = 0;
+                for (auto& e : events) {
+                    if (e.name != w[2].text)
+                        continue;
+                    ++same_name;
+                    bool all = true;
+                    for (std::size_t i = 3; i < w.size() && all; ++i) {
+                        auto eq = w[i].text.find('=');
+                        std::string key = w[i].text.substr(0, eq), value = w[i].text.substr(eq + 1);
+                        bool found = false;
+                        for (auto& [k, v] : e.params) {
+                            if (k != key)
+                                continue;
+                            if (auto* n = std::get_if<long long>(&v)) {
+                                long long x = 0;
+                                found = parse_int64(value, x) && x == *n;
+                            } else {
+                                found = std::get<std::string>(v) == value;
+                            }
+                            if (found)
+                                break;
                         }
-                        if (found)
-                            break;
+                        all = found;
                     }
-                    all = found;
+                    if (all)
+                        return 0;
                 }
-                if (all)
-                    return 0;
+                if (std::chrono::steady_clock::now() >= deadline)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
-            return fail(line, std::to_string(same_name) + " events of that name, none with those parameters (" +
+            return fail(line, std::to_string(same_name) +
+                                  " events of that name, none with those parameters (" +
                                   std::to_string(events.size()) + " events in all)");
         }
     }
