@@ -25,14 +25,21 @@ export DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 "$game" --data-dir "$work/data" --layout "$root/tests/data/runner/TwoButtons.json" >"$work/game.log" 2>&1 &
 game_pid=$!
 
+# SDL may make and drop a helper window while it sets up the renderer: take the visible game
+# window once it has stayed the same for a second.
 wid=""
-for _ in $(seq 100); do
-  wid=$(xdotool search --name "Prize Arcade" 2>/dev/null | head -n 1)
-  [ -n "$wid" ] && break
+stable=0
+for _ in $(seq 150); do
+  found=$(xdotool search --onlyvisible --name "Prize Arcade" 2>/dev/null | tail -n 1)
+  if [ -n "$found" ] && xwininfo -id "$found" >/dev/null 2>&1; then
+    if [ "$found" = "$wid" ]; then stable=$((stable + 1)); else wid=$found; stable=0; fi
+    [ "$stable" -ge 10 ] && break
+  else
+    wid=""; stable=0
+  fi
   sleep 0.1
 done
-[ -n "$wid" ] || { echo "FAIL: the game window did not appear"; cat "$work/game.log"; exit 1; }
-sleep 1
+[ -n "$wid" ] && [ "$stable" -ge 10 ] || { echo "FAIL: the game window did not appear"; cat "$work/game.log"; exit 1; }
 
 # The window is 540 x 960: half the canvas. Button A's centre is canvas (290, 1360), which is
 # window (145, 280) with y measured from the top.
