@@ -29,7 +29,12 @@
 #include "reward_layer/MG_UI_Panel/MG_PopPanel_Rateus.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanel_Reward.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanel_Setting.h"
+#include "reward_layer/MG_UI_Panel/MG_PopPanel_Shop.h"
+#include "reward_layer/MG_UI_Panel/MG_PopPanel_Shop_Item.h"
+#include "reward_layer/MG_UI_Panel/MG_PopPanel_Sign.h"
+#include "reward_layer/MG_UI_Panel/MG_PopPanel_Sign_Day.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanel_Tips.h"
+#include "reward_layer/MG_UI_Panel/MG_PopPanel_Wheel.h"
 #include "reward_layer/MG_UI_Panel/MG_Pop_FlyReward.h"
 
 namespace game {
@@ -61,6 +66,11 @@ void register_components() {
     ComponentRegistry::add<UI::MG_PopPanel_Gift>("MG_PopPanel_Gift");
     ComponentRegistry::add<UI::MG_PopPanel_GetMoreGold>("MG_PopPanel_GetMoreGold");
     ComponentRegistry::add<UI::MG_PopPanel_Offerwall>("MG_PopPanel_Offerwall");
+    ComponentRegistry::add<UI::MG_PopPanel_Wheel>("MG_PopPanel_Wheel");
+    ComponentRegistry::add<UI::MG_PopPanel_Sign>("MG_PopPanel_Sign");
+    ComponentRegistry::add<UI::MG_PopPanel_Sign_Day>("MG_PopPanel_Sign_Day");
+    ComponentRegistry::add<UI::MG_PopPanel_Shop>("MG_PopPanel_Shop");
+    ComponentRegistry::add<UI::MG_PopPanel_Shop_Item>("MG_PopPanel_Shop_Item");
     ComponentRegistry::add<UI::MG_PopPanelTrigger>("MG_PopPanelTrigger");
     ComponentRegistry::add<UI::MG_Pop_FlyReward>("MG_Pop_FlyReward");
     ComponentRegistry::add<UI::MG_LoadingPanel>("MG_LoadingPanel");

@@ -97,6 +97,11 @@ void MG_SaveManager::set_LastSignDate(const engine::DateTime& value) {
     flush(Save_LastSignDate);
 }
 
+void MG_SaveManager::RepairLastSignDay(int value) {
+    store().set_int(Save_CurrentSignDay_Key, value);
+    flush(Save_CurrentSignDay_Key);
+}
+
 std::string MG_SaveManager::SignState() { return store().get_string(Save_SignState_Key, "0000000"); }
 void MG_SaveManager::set_SignState(const std::string& value) {
     store().set_string(Save_SignState_Key, value);

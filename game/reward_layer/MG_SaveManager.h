@@ -97,6 +97,8 @@ public:
     static void set_LastSignDate(const engine::DateTime& value);
     static std::string SignState();
     static void set_SignState(const std::string& value);
+    // Puts back a day counter found damaged (below zero); signing never writes it otherwise.
+    static void RepairLastSignDay(int value);
 
     static bool MusicOn();
     static void set_MusicOn(bool value);

@@ -34,6 +34,8 @@ const std::vector<std::string> kAtlases = {
     "MG_SpriteAltas/MG_GameRedGreenLight",
     "MG_SpriteAltas/MG_PopPanel_Setting",
     "MG_SpriteAltas/MG_PopPanel_Gift",
+    "MG_SpriteAltas/MG_PopPanel_Wheel",
+    "MG_SpriteAltas/MG_PopPanel_Sign",
 };
 
 std::vector<std::string> prefixed(const std::string& prefix, const std::vector<std::string>& names) {
@@ -71,6 +73,11 @@ std::vector<AtlasNames> names_the_game_asks_for() {
         {"MG_SpriteAltas/MG_PopPanel_CashReward",
          {"MG_Sprite_CashReward_CashIconA", "MG_Sprite_CashReward_CashIconB"}},
         {"MG_SpriteAltas/MG_Common", {"MG_Sprite_Common_Panel"}},
+        {"MG_SpriteAltas/MG_PopPanel_Wheel",
+         prefixed("MG_Sprite_Wheel_", {"Gold", "Cash", "Scratch", "Gift", "Amazon", "WheelTicket"})},
+        {"MG_SpriteAltas/MG_PopPanel_Sign",
+         prefixed("MG_Sprite_Sign_", {"Gold", "Cash", "DayFinalReward", "ScratchTicket", "Yestoday", "Today", "Today7",
+                                      "Tomorrow", "Tomorrow7"})},
     };
 }
 
