@@ -81,9 +81,11 @@ def rim():
 
 def rim_lights():
     """Twelve lit bulbs on every second socket; turning the node by 15 degrees lights the others."""
-    d = Doc(1000, 1000, title='Lucky wheel lights: 12 lit bulbs with halos on every second socket of the rim.')
+    d = Doc(1000, 1000, title='Lucky wheel lights: a sheen over the rim and 12 lit bulbs on every second socket.')
     c = 500
     halo = d.rad([(0, '#FFFFFF', 0.95), (35, '#FFF6B0', 0.8), (100, '#FFD54A', 0)])
+    # the lit rim's sheen, the same all round so that stepping the lights changes only the bulbs
+    d.draw(circle(c, c, 470), fill='none', stroke='#FFF6B0', stroke_width=56, opacity=0.22)
     for i in range(0, 24, 2):
         a = math.radians(i * 15)
         x, y = c + 470 * math.cos(a), c + 470 * math.sin(a)

@@ -32,15 +32,22 @@ MG_HourLock::PlayLock MG_HourLock::CheckPlayLock(int totalPlays, int lockIndex,
     return lock;
 }
 
+std::int64_t MG_HourLock::SecondsToMidnight(const engine::DateTime& now) {
+    return 86400 - (now.hour * 3600 + now.minute * 60 + now.second);
+}
+
 std::string MG_HourLock::UnlockText(std::int64_t seconds) { return "Unlock after " + Format_HHMMSS(seconds); }
 
 engine::Routine MG_HourLock::Countdown(engine::Text* text, std::int64_t remaining, std::function<void()> onEnd) {
     std::int64_t left = std::max<std::int64_t>(remaining, 1);
+    const std::int64_t end = engine::local_clock().now_seconds() + left;
     while (left > 0) {
         if (text)
             text->set_text(UnlockText(left - 1));
         co_await engine::wait_realtime(1);
-        --left;
+        // Held to the clock as well: time away from the game (the app in the background, a clock
+        // moved on) shortens the wait; a clock put back does not lengthen it.
+        left = std::min(left - 1, end - engine::local_clock().now_seconds());
     }
     if (onEnd)
         onEnd();

@@ -53,12 +53,17 @@ public:
     static PlayLock CheckPlayLock(int totalPlays, int lockIndex, const std::optional<engine::DateTime>& lockDate,
                                   const engine::DateTime& now, int every = 5, std::int64_t duration = LockSeconds);
 
+    // Seconds from now to the next midnight, 1..86400: a lock that lasts until the day changes
+    // (the wheel without tickets) counts this long, so the check after it sees the new day.
+    static std::int64_t SecondsToMidnight(const engine::DateTime& now);
+
     // "Unlock after " and the span as HH:MM:SS.
     static std::string UnlockText(std::int64_t seconds);
 
     // Shows UnlockText(remaining - 1) in `text` (when there is one), then once per real second
     // one less; one second after showing 00:00:00 it calls `onEnd` (the panel's lock check) and
-    // ends. A remaining of 0 or less still waits one second before calling back.
+    // ends. A remaining of 0 or less still waits one second before calling back. When the local
+    // clock has moved on further than the frames (the app was in the background), it catches up.
     static engine::Routine Countdown(engine::Text* text, std::int64_t remaining, std::function<void()> onEnd);
 };
 

@@ -1,5 +1,6 @@
 #include "reward_layer/MG_UI_Panel/MG_MenuPanel.h"
 
+#include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/resources/FieldReader.h"
@@ -125,6 +126,22 @@ void MG_MenuPanel::on_created() {
 
 void MG_MenuPanel::on_start() {
     start_routine(AutoScrollBanner());
+    start_routine(RefreshBadgesOnNewDay());
+}
+
+// A new day opens the sign-in and brings back the wheel tickets while the player may be anywhere
+// in the game, so the two badges are looked at again when the date changes.
+engine::Routine MG_MenuPanel::RefreshBadgesOnNewDay() {
+    engine::DateTime seen = engine::local_clock().now();
+    while (true) {
+        co_await engine::wait_realtime(1);
+        const engine::DateTime now = engine::local_clock().now();
+        if (now.same_day(seen))
+            continue;
+        seen = now;
+        UpdateWheelRP();
+        UpdateSignRP();
+    }
 }
 
 void MG_MenuPanel::WarnAboutMissingReferences() const {

@@ -172,6 +172,7 @@ private:
     const engine::Sprite* MenuSprite(const char* name) const;
 
     [[nodiscard]] engine::Routine AutoScrollBanner();
+    [[nodiscard]] engine::Routine RefreshBadgesOnNewDay();
     [[nodiscard]] engine::Routine ExpandTarget(MG_MenuFlyTarget flyTarget);
     void RefreshCounterOf(MG_MenuFlyTarget flyTarget);
 

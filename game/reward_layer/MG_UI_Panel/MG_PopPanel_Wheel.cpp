@@ -16,7 +16,7 @@
 #include "reward_layer/MG_PopRewardPanel_RewardType.h"
 #include "reward_layer/MG_SaveManager.h"
 #include "reward_layer/MG_UIManager.h"
-#include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MG_TextFormat.h"
+#include "reward_layer/MG_UI_Other/MG_HourLock.h"
 #include "reward_layer/MG_UI_Panel/MG_MenuPanel.h"
 #include "reward_layer/MG_UI_Panel/MG_PopAnimation.h"
 
@@ -48,10 +48,6 @@ float SpinStep() {
     return std::min(engine::time().unscaled_delta_time(), MG_PopPanel_Wheel::MaxSpinStep);
 }
 
-int SecondsToMidnight(const engine::DateTime& now) {
-    return 86400 - (now.hour * 3600 + now.minute * 60 + now.second);
-}
-
 } // namespace
 
 void MG_PopPanel_Wheel::load_fields(engine::FieldReader& fields) {
@@ -68,6 +64,7 @@ void MG_PopPanel_Wheel::load_fields(engine::FieldReader& fields) {
     btn_Speedup = RequiredComponent<engine::Button>(fields, "btn_Speedup");
     btn_Close = RequiredComponent<engine::Button>(fields, "btn_Close");
     trans_lights = fields.get_node("trans_lights");
+    text_lockhint = fields.get_component<engine::Text>("text_lockhint");
     sp_spinButton = fields.get_sprite("sp_spinButton");
     sp_videoButton = fields.get_sprite("sp_videoButton");
 }
@@ -325,85 +322,44 @@ engine::Routine MG_PopPanel_Wheel::ChaseLights() {
 // ---------------------------------------------------------------------------------------------
 // Locks
 
-std::optional<int> MG_PopPanel_Wheel::EvaluateLock() {
+void MG_PopPanel_Wheel::CheckLock() {
     const engine::DateTime now = engine::local_clock().now();
+    stop_routine(m_countdown);
+    auto recheck = [this] { CheckLock(); };
+    UpdateWheelTicketShow(); // a lock that ends with the day also brings the day's tickets
     if (MG_SaveManager::WheelTickets() <= 0) {
-        // Shut until the tickets come back with the new day.
+        // Shut until the tickets come back with the new day: the countdown runs to midnight, so
+        // the check after it finds the new day (a countdown to 23:59:59 would end a second early).
         btn_Speedup->node()->set_active(false);
         go_lock->set_active(true);
-        return SecondsToMidnight(now);
+        if (text_lockhint)
+            text_lockhint->set_text(TicketLockHint);
+        m_countdown =
+            start_routine(MG_HourLock::Countdown(text_locktime, MG_HourLock::SecondsToMidnight(now), recheck));
+        return;
     }
     btn_Speedup->node()->set_active(true);
     const int n = MG_SaveManager::WheelTotalPlayTimes();
-    std::optional<int> countdown;
-    if (n <= 0 || n % SpinsPerLock != 0) {
-        isAdLock = false;
-    } else if (n == MG_SaveManager::WheelLockTimeIndex()) {
-        const std::int64_t elapsed = now.to_seconds() - MG_SaveManager::WheelLastLockDate().to_seconds();
-        if (elapsed < 0) {
-            // The clock was set back past the lock moment: the hour starts again from now rather
-            // than stretching by however far the clock went back.
-            MG_SaveManager::set_WheelLastLockDate(now);
-        }
-        const std::int64_t counted = std::max<std::int64_t>(elapsed, 0);
-        if (counted >= LockSeconds) {
-            isAdLock = false;
-        } else {
-            isAdLock = true;
-            countdown = static_cast<int>(LockSeconds - counted);
-        }
-    } else {
-        isAdLock = true;
+    const MG_HourLock::PlayLock lock = MG_HourLock::CheckPlayLock(
+        n, MG_SaveManager::WheelLockTimeIndex(),
+        MG_SaveManager::StoredDate(MG_SaveManager::Save_WheelLockDate_Key), now, SpinsPerLock);
+    if (lock.started) {
         MG_SaveManager::set_WheelLockTimeIndex(n);
         MG_SaveManager::set_WheelLastLockDate(now);
-        countdown = LockSeconds - 1;
     }
+    isAdLock = lock.locked;
+    if (isAdLock)
+        m_countdown = start_routine(MG_HourLock::Countdown(text_locktime, lock.remaining, recheck));
+
     go_lock->set_active(isAdLock);
     go_adicon->set_active(isAdLock);
+    if (text_lockhint)
+        text_lockhint->set_text(VideoLockHint);
     text_speedup->set_text(isAdLock ? LockedLabel : SpinLabel);
     rect_speedup->set_local_position({isAdLock ? LockedLabelX : 0.0f, LabelY, 0.0f});
     if (auto* face = btn_Speedup->node()->get_component<engine::Image>()) {
         if (const engine::Sprite* sprite = isAdLock ? sp_videoButton : sp_spinButton)
             face->set_sprite(sprite);
-    }
-    return countdown;
-}
-
-void MG_PopPanel_Wheel::CheckLock() {
-    const std::optional<int> countdown = EvaluateLock();
-    if (countdown)
-        StartCountdown(*countdown);
-}
-
-void MG_PopPanel_Wheel::StartCountdown(int seconds) {
-    stop_routine(m_countdown);
-    m_countdown = start_routine(WaitForUnlock(seconds));
-}
-
-void MG_PopPanel_Wheel::ShowCountdown(int seconds) {
-    text_locktime->set_text(UnlockPrefix + Format_HHMMSS(seconds));
-}
-
-engine::Routine MG_PopPanel_Wheel::WaitForUnlock(int seconds) {
-    std::int64_t end = engine::local_clock().now_seconds() + seconds;
-    while (true) {
-        while (seconds > 0) {
-            ShowCountdown(seconds);
-            co_await engine::wait_realtime(1);
-            // Counted by the frames and held to the clock: time spent away from the game shortens
-            // the wait, a clock put back does not lengthen it.
-            const std::int64_t left = end - engine::local_clock().now_seconds();
-            seconds = static_cast<int>(std::clamp<std::int64_t>(left, 0, seconds - 1));
-        }
-        ShowCountdown(0);
-        // A countdown can end a moment before its lock does (a truncated second, a day that has
-        // not turned yet): look again, and if the wheel is still shut, count what is left, never
-        // less than a second, instead of starting countdowns of no length over and over.
-        const std::optional<int> again = EvaluateLock();
-        if (!again)
-            co_return;
-        seconds = std::max(*again, 1);
-        end = engine::local_clock().now_seconds() + seconds;
     }
 }
 
@@ -414,7 +370,8 @@ void MG_PopPanel_Wheel::AdCallback() {
     clickTime = 0;
     if (!isAdLock)
         return; // a second answer of the same video: the wheel is open already
-    MG_SaveManager::set_WheelLastLockDate(engine::local_clock().now().add_seconds(-(LockSeconds + 1)));
+    MG_SaveManager::set_WheelLastLockDate(
+        engine::local_clock().now().add_seconds(-(MG_HourLock::LockSeconds + 1)));
     stop_routine(m_countdown);
     CheckLock();
 }

@@ -10,7 +10,6 @@
 #include "reward_layer/MG_UI_Panel/MG_UIBase.h"
 
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +37,6 @@ public:
     // throwing it past its stop.
     static constexpr float MaxSpinStep = 1.0f / 20.0f;
     static constexpr float FlashSeconds = 0.3f;
-    static constexpr int LockSeconds = 3600;
     static constexpr int SpinsPerLock = 3;
     static constexpr float LockedLabelX = 55.0f;
     static constexpr float LabelY = 8.2782f;
@@ -47,7 +45,8 @@ public:
     static constexpr const char* SpinLabel = "SPIN";
     static constexpr const char* LockedLabel = "SPEED UP";
     static constexpr const char* TicketPrefix = "Ticket x";
-    static constexpr const char* UnlockPrefix = "Unlock after ";
+    static constexpr const char* VideoLockHint = "Watch a video to spin now";
+    static constexpr const char* TicketLockHint = "New tickets tomorrow";
     static constexpr const char* UnlockVideoDes = "wheel unlock";
     static constexpr const char* InterstitialDes = "wheel Interstitial video";
     static constexpr const char* ConfigMismatchError =
@@ -69,6 +68,8 @@ public:
     engine::Button* btn_Close = nullptr;
     // The lit bulbs of the rim (optional): stepped round so the lights chase, faster while spinning.
     engine::Node* trans_lights = nullptr;
+    // The line under the countdown (optional): how the lock can end.
+    engine::Text* text_lockhint = nullptr;
     // The spin button's face when it spins and when it asks for a video (optional).
     const engine::Sprite* sp_spinButton = nullptr;
     const engine::Sprite* sp_videoButton = nullptr;
@@ -106,13 +107,7 @@ public:
 
 private:
     [[nodiscard]] engine::Routine RotateToReward();
-    [[nodiscard]] engine::Routine WaitForUnlock(int seconds);
     [[nodiscard]] engine::Routine ChaseLights();
-    // What the lock shows now, without touching the countdown: the seconds to count, or none
-    // when the wheel is open.
-    std::optional<int> EvaluateLock();
-    void StartCountdown(int seconds);
-    void ShowCountdown(int seconds);
     void SetMidhandle(float alpha);
     void StopSpinSound();
 

@@ -79,6 +79,22 @@ TEST(MG_HourLockTest, TheTextReadsUnlockAfterAndTheSpan) {
     EXPECT_EQ(MG_HourLock::UnlockText(36000 + 61), "Unlock after 10:01:01");
 }
 
+TEST(MG_HourLockTest, ALockUntilTheNewDayCountsToMidnight) {
+    struct Case {
+        const char* at;
+        std::int64_t seconds;
+    };
+    const Case cases[] = {
+        {"2026-01-05 00:00:00", 86400},
+        {"2026-01-05 10:00:00", 50400},
+        {"2026-01-05 23:59:58", 2},
+        // The last second of the day still waits one second: the check after it is in the new day.
+        {"2026-01-05 23:59:59", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MG_HourLock::SecondsToMidnight(*engine::DateTime::parse(c.at)), c.seconds) << c.at;
+}
+
 class MG_HourLockCountdownTest : public GameFixture {
 protected:
     void SetUp() override {
@@ -143,6 +159,22 @@ TEST_F(MG_HourLockCountdownTest, ACheckThatFindsTimeLeftRestartsTheCountdownFrom
     frames(60 * 5);
     EXPECT_EQ(checks, 3);
     EXPECT_FALSE(running.is_running());
+}
+
+TEST_F(MG_HourLockCountdownTest, TimeAwayFromTheGameShortensTheCountdownAndAClockPutBackDoesNot) {
+    int ends = 0;
+    start(3600, [&] { ++ends; });
+    advance_clock(600); // ten minutes in the background: no frames ran
+    frames(61);
+    EXPECT_EQ(text->text(), "Unlock after 00:49:59");
+    advance_clock(-1800);
+    frames(60);
+    EXPECT_EQ(text->text(), "Unlock after 00:49:58") << "counting on, not back up";
+    advance_clock(7200);
+    frames(60);
+    EXPECT_EQ(ends, 1) << "the check runs once the lock is over, not after the hour of frames";
+    frames(120);
+    EXPECT_EQ(ends, 1);
 }
 
 TEST_F(MG_HourLockCountdownTest, AStoredLockDateReadsAsMissingWhenAbsentOrDamaged) {

@@ -362,7 +362,9 @@ TEST_P(MenuPopUpButtonTest, QueuesItsPopUpAndSuspendsPlinko) {
     Tap(menu->node()->find_descendant(c.button));
     EXPECT_EQ(Clicks(), 1u);
     EXPECT_TRUE(PopUpRequested(c.file)) << c.file;
-    EXPECT_EQ(plinkoSwitches, std::vector<bool>{false});
+    // The menu suspends Plinko; a pop-up that suspends it again on opening (the wheel) changes nothing.
+    ASSERT_FALSE(plinkoSwitches.empty());
+    EXPECT_EQ(std::count(plinkoSwitches.begin(), plinkoSwitches.end(), true), 0);
     EXPECT_EQ(menu->isScrolling, !c.stopsBanner);
 }
 
