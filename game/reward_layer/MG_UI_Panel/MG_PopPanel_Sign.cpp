@@ -221,7 +221,8 @@ void MG_PopPanel_Sign::OnSignButtonClick() {
 
 void MG_PopPanel_Sign::OnAdCallback() {
     clickTime = 0;
-    Sign(true);
+    if (!Sign(true))
+        engine::log_warning("Sign MG_PopPanel_Sign Error : the video paid after today was signed; nothing is paid.");
 }
 
 void MG_PopPanel_Sign::OnNothanksClick() {
@@ -234,10 +235,8 @@ bool MG_PopPanel_Sign::Sign(bool withVideo) {
     MG_Manager* manager = MG_Manager::Instance;
     // Whatever asks (a video that pays late or twice, the link pressed while a video loads), a
     // calendar day signs once: the day is looked at again at the moment of paying.
-    if (!manager || !manager->Get_Save_WetherSign()) {
-        engine::log_warning("Sign MG_PopPanel_Sign Error : today is signed already; nothing is paid.");
+    if (!manager || !manager->Get_Save_WetherSign())
         return false;
-    }
     const int a = ReadSignDay();
     std::string state = ReadSignState();
     Close();

@@ -195,11 +195,16 @@ TEST_P(MenuPackBTest, ShowsTheCashOutPartsOnlyInBModeAndLetsTheCountersOpenTheSh
     EXPECT_EQ(menu->go_SpecialToken->active_self(), c.packB);
 
     log.clear();
-    for (engine::Button* counter : {menu->btn_Gold, menu->btn_Cash})
+    for (engine::Button* counter : {menu->btn_Gold, menu->btn_Cash}) {
         Tap(counter);
+        // The shop covers the menu: close it so the next counter can be tapped.
+        ui->ClosePopPanelAsync(VevozuVuzeve::UI::MG_PopPanelType::ShopPanel);
+        frames(10);
+    }
     EXPECT_EQ(Clicks(), 2u);
     EXPECT_EQ(PopUpRequested("MG_PopPanel_Shop"), c.packB);
-    const std::vector<bool> suspended = c.packB ? std::vector<bool>{false, false} : std::vector<bool>{};
+    const std::vector<bool> suspended =
+        c.packB ? std::vector<bool>{false, true, false, true} : std::vector<bool>{};
     EXPECT_EQ(plinkoSwitches, suspended) << "Plinko keeps dropping unless the shop covers it";
 }
 
