@@ -1,6 +1,7 @@
 // The engine's UI controls, by the class names layouts use.
 #include "engine/resources/ComponentRegistry.h"
 
+#include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/tween/RegisterTweenAndScrollComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -19,6 +20,7 @@ void register_engine_components() {
     ComponentRegistry::add<Slider>("Slider");
     ComponentRegistry::add<PointerListener>("PointerListener");
     register_tween_and_scroll_components();
+    register_physics_components();
 }
 
 } // namespace engine
