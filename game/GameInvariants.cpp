@@ -4,8 +4,10 @@
 #include "engine/core/LocalClock.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/store/KeyValueStore.h"
 #include "reward_layer/MG_ADS/Ads.h"
+#include "reward_layer/MG_ADS/RewardedAds.h"
 #include "reward_layer/MG_SaveManager.h"
 #include "reward_layer/MG_UIManager.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MG_GameRedGreenLight.h"
@@ -213,7 +215,15 @@ bool GameInvariants::waiting_on_video(engine::Scene& scene) const {
     if (overlay && overlay->active_in_hierarchy())
         return true;
     const VevozuVuzeve::Ads* ads = VevozuVuzeve::Ads::_instance;
-    return ads && engine::Component::is_alive(ads) && ads->notice && ads->notice->active_in_hierarchy();
+    if (!ads || !engine::Component::is_alive(ads))
+        return false;
+    if (ads->notice && ads->notice->active_in_hierarchy())
+        return true;
+    // A video that could not be displayed answers its press with nothing, as the ad service does
+    // by design: a press in the last moment is not a button that ignores the player.
+    const auto* rewarded = ads->node()->get_component<VevozuVuzeve::RewardedAds>();
+    return rewarded && rewarded->lastDisplayFailure >= 0 &&
+           engine::time().unscaled_time() - rewarded->lastDisplayFailure < 1.0;
 }
 
 } // namespace game

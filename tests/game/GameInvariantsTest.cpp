@@ -3,7 +3,9 @@
 #include "game/GameInvariants.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "reward_layer/MG_ADS/Ads.h"
+#include "reward_layer/MG_ADS/RewardedAds.h"
 #include "reward_layer/MG_UIManager.h"
 #include "reward_layer/MG_UI_Panel/MG_UIBase.h"
 #include "support/GameFixture.h"
@@ -155,6 +157,16 @@ TEST_F(PopQueueInvariantsTest, CloseAndMainButtonsOfOpenPopUpsMustAnswer) {
     EXPECT_FALSE(rules.waiting_on_video(scene));
     ads->notice->set_active(true);
     EXPECT_TRUE(rules.waiting_on_video(scene));
+
+    // A video that failed to display answers its press (with nothing) for a moment, then no more.
+    ads->notice->set_active(false);
+    auto* rewarded = service->add_component<VevozuVuzeve::RewardedAds>();
+    EXPECT_FALSE(rules.waiting_on_video(scene));
+    rewarded->lastDisplayFailure = engine::time().unscaled_time();
+    EXPECT_TRUE(rules.waiting_on_video(scene));
+    for (int i = 0; i < 70; ++i)
+        scene.step(1.0 / 60.0);
+    EXPECT_FALSE(rules.waiting_on_video(scene));
 }
 
 } // namespace

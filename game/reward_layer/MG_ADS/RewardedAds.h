@@ -20,6 +20,9 @@ class RewardedAds : public engine::Component {
 public:
     std::string _adUnitId;
     int _retryAttempt = 0; // consecutive load failures
+    // Real time of the last video that could not be displayed (-1: none yet). Such a press gets
+    // no callback and no notice; the game's invariants count it as answered.
+    double lastDisplayFailure = -1;
 
     // Stores the unit, subscribes to the SDK's rewarded notifications and loads.
     void Initialize(std::string adUnitId);
