@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerListener.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -18,6 +19,7 @@ void register_engine_components() {
     ComponentRegistry::add<CanvasGroup>("CanvasGroup");
     ComponentRegistry::add<Slider>("Slider");
     ComponentRegistry::add<PointerListener>("PointerListener");
+    ComponentRegistry::add<RectMask>("RectMask");
     register_tween_and_scroll_components();
 }
 
