@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -73,8 +74,11 @@ struct Card {
     }
 };
 
+// Per-frame times are kept so that the slow frames show too (p50 and p99 in ms).
 void BM_StampAndUploadPerDragFrame(benchmark::State& state) {
     Card card;
+    std::vector<double> ms;
+    ms.reserve(1 << 16);
     int i = 0;
     for (auto _ : state) {
         // A fresh card when this one is scratched bare, so frames keep clearing real coating.
@@ -84,16 +88,16 @@ void BM_StampAndUploadPerDragFrame(benchmark::State& state) {
             card.mask.take_dirty();
             state.ResumeTiming();
         }
+        auto start = std::chrono::steady_clock::now();
         card.drag(finger(i), finger(i + 1));
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         ++i;
     }
-    state.counters["cleared"] = card.mask.cleared_fraction();
+    std::sort(ms.begin(), ms.end());
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[static_cast<std::size_t>(0.99 * static_cast<double>(ms.size() - 1))];
 }
-BENCHMARK(BM_StampAndUploadPerDragFrame)->Unit(benchmark::kMillisecond)->ComputeStatistics("p99", [](const std::vector<double>& v) {
-    std::vector<double> s = v;
-    std::sort(s.begin(), s.end());
-    return s[static_cast<std::size_t>(0.99 * (s.size() - 1))];
-});
+BENCHMARK(BM_StampAndUploadPerDragFrame)->Unit(benchmark::kMillisecond);
 
 void BM_DragFrameWithDraw(benchmark::State& state) {
     Card card;
