@@ -1,5 +1,6 @@
-// Small pieces the reward and service pop-ups share: required layout fields, the truncated
-// amount of a grant, and the token that ties an ad callback to the opening that asked for it.
+// Small pieces the reward and service pop-ups share: the truncated amount of a grant, the
+// centred video icon and label, and the token that ties an ad callback to the opening that asked
+// for it.
 #pragma once
 
 #include "engine/core/Log.h"
@@ -16,24 +17,6 @@
 #include <utility>
 
 namespace VevozuVuzeve::UI {
-
-// A layout reference the pop-up cannot work without: its absence rejects the layout with a
-// message naming the field, so a designer sees it at once.
-template <typename T> T* RequiredComponent(engine::FieldReader& fields, std::string_view key) {
-    if (!fields.has(key)) {
-        fields.report(key, "is missing; the pop-up cannot work without it");
-        return nullptr;
-    }
-    return fields.get_component<T>(key);
-}
-
-inline engine::Node* RequiredNode(engine::FieldReader& fields, std::string_view key) {
-    if (!fields.has(key)) {
-        fields.report(key, "is missing; the pop-up cannot work without it");
-        return nullptr;
-    }
-    return fields.get_node(key);
-}
 
 // amount x multiple in single precision, truncated toward zero, kept inside int.
 inline int TruncatedAmount(float mutiple, int num) {
