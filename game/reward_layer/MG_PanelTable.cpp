@@ -5,6 +5,7 @@
 #include "reward_layer/MG_PopPanelType.h"
 #include "reward_layer/MG_PopTerms.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MG_GameRedGreenLight.h"
+#include "reward_layer/MG_UI_Panel/MG_GamePanel_Slots.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanel_CashReward.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanel_GetMoreGold.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanel_Gift.h"
@@ -43,6 +44,7 @@ const std::vector<MG_PanelInfo>& Table() {
             .type = Game(MG_GamePanelType::SlotsPanel),
             .path = "MG_Prefabs/MG_GamePanels/MG_GamePanel_Slots",
             .atlas = "MG_SpriteAltas/MG_GamePanel_Slots",
+            .panelClass = MG_PANEL_CLASS(MG_GamePanel_Slots),
         },
         {
             .type = Pop(MG_PopPanelType::WheelPanel),
