@@ -18,6 +18,20 @@
 
 namespace VevozuVuzeve::UI {
 
+// The older spelling of REQUIRE_FIELD(fields, member), kept so that panels written against it
+// still build; new code names the field once with REQUIRE_FIELD.
+template <typename T> T* RequiredComponent(engine::FieldReader& fields, std::string_view key) {
+    T* out = nullptr;
+    fields.require(key, out);
+    return out;
+}
+
+inline engine::Node* RequiredNode(engine::FieldReader& fields, std::string_view key) {
+    engine::Node* out = nullptr;
+    fields.require(key, out);
+    return out;
+}
+
 // amount x multiple in single precision, truncated toward zero, kept inside int.
 inline int TruncatedAmount(float mutiple, int num) {
     const float product = mutiple * static_cast<float>(num);
