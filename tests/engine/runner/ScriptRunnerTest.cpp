@@ -169,7 +169,8 @@ TEST(ScriptRunnerTest, ExitCodesForGoodFailingAndMalformedScripts) {
         {"boot\nexpect pixel 10 10 #00FF00\n", 1, "found: #FF0000"},
         {"boot\nexpect pixel 10 10 red\n", 2, "X Y #RRGGBB"},
         // Numbers out of range are refused before anything runs, not wrapped or left to overflow.
-        {"boot\nwait 86400\n", 0, ""},
+        // The longest wait passes the check (the bad line after it is what stops the script).
+        {"boot\nwait 86400\nframes x\n", 2, "t.play:3"},
         {"boot\nwait 1e12\n", 2, "wait takes 0 to 86400 seconds"},
         {"boot\nwait 1e300\n", 2, "wait takes 0 to 86400 seconds"},
         {"boot\nwait inf\n", 2, "wait takes 0 to 86400 seconds"},
