@@ -74,6 +74,7 @@ void MG_PopPanel_Shop::on_created() {
 }
 
 engine::Routine MG_PopPanel_Shop::OnEnter() {
+    BeginOpening();
     co_await engine::next_frame();
     canvasGroup->set_alpha(1);
     canvasGroup->set_interactable(true);
@@ -102,11 +103,11 @@ void MG_PopPanel_Shop::OnGetButtonClick(int row) {
 
 void MG_PopPanel_Shop::OnBackButtonClick() {
     MG_Manager::Play_ButtonClick();
-    if (MG_UIManager::Instance)
-        MG_UIManager::Instance->ClosePopPanelAsync(MG_PopPanelType::ShopPanel);
+    Close();
 }
 
 engine::Routine MG_PopPanel_Shop::OnExit() {
+    EndOpening();
     canvasGroup->set_alpha(0);
     canvasGroup->set_interactable(false);
     canvasGroup->set_blocks_raycasts(false);

@@ -2,7 +2,7 @@
 // target. It exchanges nothing: its get buttons only answer with a tip.
 #pragma once
 
-#include "reward_layer/MG_UI_Panel/MG_UIBase.h"
+#include "reward_layer/MG_UI_Panel/MG_PopPanelBase.h"
 
 #include <array>
 #include <string>
@@ -18,8 +18,10 @@ namespace VevozuVuzeve::UI {
 
 class MG_PopPanel_Shop_Item;
 
-class MG_PopPanel_Shop : public MG_UIBase {
+class MG_PopPanel_Shop : public MG_PopPanelBase {
 public:
+    MG_PopPanel_Shop() : MG_PopPanelBase(MG_PopPanelType::ShopPanel) {}
+
     static constexpr int Rows = 5;
     static constexpr const char* NotEnoughTip = "Not enough money to exchange.";
     static constexpr const char* NotAvailableTip = "Exchange is not available.";

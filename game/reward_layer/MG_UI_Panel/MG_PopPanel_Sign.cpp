@@ -112,7 +112,7 @@ std::string MG_PopPanel_Sign::ShowMutiplied(int reward, float mutiple) {
 // Opening
 
 engine::Routine MG_PopPanel_Sign::OnEnter() {
-    m_opening.Begin();
+    BeginOpening();
     clickTime = 0;
     MG_Manager* manager = MG_Manager::Instance;
     const bool can = manager && manager->Get_Save_WetherSign();
@@ -216,7 +216,7 @@ void MG_PopPanel_Sign::OnSignButtonClick() {
         return;
     }
     ++clickTime;
-    MG_Manager::ShowRV(m_opening.Guard([this] { OnAdCallback(); }, "Sign MG_PopPanel_Sign"), clickTime, VideoDes);
+    MG_Manager::ShowRV(WhileOpen([this] { OnAdCallback(); }, "Sign MG_PopPanel_Sign"), clickTime, VideoDes);
 }
 
 void MG_PopPanel_Sign::OnAdCallback() {
@@ -270,16 +270,11 @@ void MG_PopPanel_Sign::OnCloseClick() {
     Close();
 }
 
-void MG_PopPanel_Sign::Close() {
-    if (MG_UIManager::Instance)
-        MG_UIManager::Instance->ClosePopPanelAsync(MG_PopPanelType::SignPanel);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Closing
 
 engine::Routine MG_PopPanel_Sign::OnExit() {
-    m_opening.End();
+    EndOpening();
     clickTime = 0;
     co_await MG_PopAnimation::Close(*this);
     if (MG_UIManager::Instance) {

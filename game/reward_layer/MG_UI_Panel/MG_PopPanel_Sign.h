@@ -3,8 +3,7 @@
 // table below; every sign-in after it pays scratch tickets. Missed days keep the progress.
 #pragma once
 
-#include "reward_layer/MG_UI_Panel/MG_PopPanelShared.h"
-#include "reward_layer/MG_UI_Panel/MG_UIBase.h"
+#include "reward_layer/MG_UI_Panel/MG_PopPanelBase.h"
 
 #include <array>
 #include <string>
@@ -24,8 +23,10 @@ namespace VevozuVuzeve::UI {
 
 class MG_PopPanel_Sign_Day;
 
-class MG_PopPanel_Sign : public MG_UIBase {
+class MG_PopPanel_Sign : public MG_PopPanelBase {
 public:
+    MG_PopPanel_Sign() : MG_PopPanelBase(MG_PopPanelType::SignPanel) {}
+
     static constexpr int Days = 7;
     static constexpr std::array<int, Days> rewards{2000, 100, 2000, 2000, 100, 100, 100};
     static constexpr std::array<bool, Days> isGold{true, false, true, true, false, false, false};
@@ -91,10 +92,8 @@ private:
     // Records today's sign-in and hands the reward on; false when today was signed already.
     bool Sign(bool withVideo);
     void CloseWithSignedTip();
-    void Close();
     void ShowControlsAtOnce();
 
-    MG_PopOpening m_opening;
     engine::RoutineHandle m_nothanksRoutine;
     engine::RoutineHandle m_closeFade;
 };

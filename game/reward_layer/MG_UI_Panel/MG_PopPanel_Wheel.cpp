@@ -141,6 +141,7 @@ void MG_PopPanel_Wheel::SetMidhandle(float alpha) {
 // Opening and closing
 
 engine::Routine MG_PopPanel_Wheel::OnEnter() {
+    BeginOpening();
     SetPlinkoDroppable(false);
     if (!isRotating)
         SetMidhandle(0);
@@ -150,6 +151,7 @@ engine::Routine MG_PopPanel_Wheel::OnEnter() {
 }
 
 engine::Routine MG_PopPanel_Wheel::OnExit() {
+    EndOpening();
     clickTime = 0;
     SetPlinkoDroppable(true);
     co_await MG_PopAnimation::Close(*this);
@@ -167,10 +169,8 @@ void MG_PopPanel_Wheel::OnResume() {
 
 void MG_PopPanel_Wheel::OnCloseClick() {
     MG_Manager::Play_ButtonClick();
-    if (isRotating)
-        return;
-    if (MG_UIManager::Instance)
-        MG_UIManager::Instance->ClosePopPanelAsync(MG_PopPanelType::WheelPanel);
+    if (!isRotating)
+        Close();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -193,8 +193,7 @@ void MG_PopPanel_Wheel::OnSpinClick() {
         return;
     }
     if (MG_SaveManager::WheelTickets() <= 0) {
-        if (MG_UIManager::Instance)
-            MG_UIManager::Instance->ClosePopPanelAsync(MG_PopPanelType::WheelPanel);
+        Close();
         return;
     }
     // The roll comes first: a roll that finds nothing must not cost a ticket or leave the wheel

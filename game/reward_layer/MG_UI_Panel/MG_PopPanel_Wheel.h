@@ -6,8 +6,7 @@
 
 #include "reward_layer/MG_GameConfig/MG_Wheel_RewardType.h"
 #include "reward_layer/MG_UI_Panel/MG_PanelRefreshHooks.h"
-#include "reward_layer/MG_UI_Panel/MG_PopPanelShared.h"
-#include "reward_layer/MG_UI_Panel/MG_UIBase.h"
+#include "reward_layer/MG_UI_Panel/MG_PopPanelBase.h"
 
 #include <map>
 #include <string>
@@ -24,8 +23,10 @@ struct Sprite;
 
 namespace VevozuVuzeve::UI {
 
-class MG_PopPanel_Wheel : public MG_UIBase, public MG_WheelPanelHooks {
+class MG_PopPanel_Wheel : public MG_PopPanelBase, public MG_WheelPanelHooks {
 public:
+    MG_PopPanel_Wheel() : MG_PopPanelBase(MG_PopPanelType::WheelPanel) {}
+
     static constexpr float SegmentDegrees = 30.0f;
     static constexpr float SpinSeconds = 0.6f;
     static constexpr float SpinSpeed = 800.0f;     // degrees per second, clockwise
