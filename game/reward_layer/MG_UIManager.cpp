@@ -2,9 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
 #include "reward_layer/MG_Manager.h"
 #include "reward_layer/MG_SaveManager.h"
+#include "reward_layer/MG_UI_Panel/MG_BackKey.h"
 #include "reward_layer/MG_UI_Panel/MG_MenuPanel.h"
 #include "reward_layer/MG_UI_Panel/MG_PanelRefreshHooks.h"
 #include "reward_layer/MG_UI_Panel/MG_UIBase.h"
@@ -67,11 +70,30 @@ MG_UIManager::MG_UIManager() {
 
 void MG_UIManager::on_created() {
     Instance = this;
+    if (engine::Scene* scene = engine::Scene::current())
+        m_backListener = scene->add_back_listener([this] { return OnBackKey(); });
 }
 
 void MG_UIManager::on_destroyed() {
     if (Instance == this)
         Instance = nullptr;
+    if (engine::Scene* scene = engine::Scene::current(); scene && m_backListener)
+        scene->remove_back_listener(m_backListener);
+    m_backListener = 0;
+}
+
+// The back key presses the frontmost pop-up's close or decline control, as a tap on it would;
+// without a pop-up, or while the frontmost one offers no such control, it does nothing.
+bool MG_UIManager::OnBackKey() {
+    if (Panel_Stack.empty())
+        return false;
+    MG_UIBase* top = Panel_Stack.back();
+    engine::Button* control = top ? FindBackButton(top->node()) : nullptr;
+    if (!control)
+        return false;
+    engine::log_info("back key: {} on {}", control->node()->name(), top->node()->name());
+    control->click();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
