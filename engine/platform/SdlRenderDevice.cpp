@@ -206,6 +206,8 @@ bool SdlRenderDevice::start(const RenderDeviceOptions& options) {
     std::string regular = options.default_font.empty() ? kDejaVu : options.default_font.string();
     std::string bold = options.default_bold_font.empty() ? kDejaVuBold : options.default_bold_font.string();
     m_fonts = std::make_unique<SdlFontCache>(regular, bold);
+    m_fonts->set_fallback(options.fallback_font.empty() ? kDejaVu : options.fallback_font.string(),
+                          options.fallback_bold_font.empty() ? kDejaVuBold : options.fallback_bold_font.string());
     m_texts = std::make_unique<SdlTextCache>(*m_fonts);
     return true;
 }
