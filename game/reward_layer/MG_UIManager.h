@@ -99,9 +99,11 @@ private:
     MG_SlotsPanelHooks* SlotsPanel();
 
     bool OnBackKey();
+    void RefreshStackVeil();
 
     bool m_startingWorker = false;
     std::uint64_t m_backListener = 0;
+    engine::Node* m_stackVeil = nullptr; // made on first use under the pop-up root
 };
 
 } // namespace VevozuVuzeve::UI
