@@ -18,6 +18,38 @@ void Button::remove_listener(std::uint64_t id) {
     std::erase_if(m_listeners, [id](const Listener& l) { return l.id == id; });
 }
 
+std::uint64_t Button::add_press_listener(std::function<void()> listener) {
+    std::uint64_t id = m_next_listener++;
+    m_press_listeners.push_back({id, std::move(listener)});
+    return id;
+}
+
+std::uint64_t Button::add_release_listener(std::function<void()> listener) {
+    std::uint64_t id = m_next_listener++;
+    m_release_listeners.push_back({id, std::move(listener)});
+    return id;
+}
+
+void Button::remove_press_listener(std::uint64_t id) {
+    auto same = [id](const Listener& l) { return l.id == id; };
+    std::erase_if(m_press_listeners, same);
+    std::erase_if(m_release_listeners, same);
+}
+
+void Button::run_listeners(const std::vector<Listener>& listeners, const char* what, const std::string& name) {
+    for (auto& l : listeners) {
+        if (!l.fn)
+            continue;
+        try {
+            l.fn();
+        } catch (const std::exception& e) {
+            log_error("Uncaught exception in a {} listener of the button '{}': {}", what, name, e.what());
+        } catch (...) {
+            log_error("Uncaught exception in a {} listener of the button '{}'", what, name);
+        }
+    }
+}
+
 void Button::set_interactable(bool on) {
     if (m_interactable == on)
         return;
@@ -87,12 +119,25 @@ bool Button::handles(PointerEventType type) const {
 void Button::handle_pointer_event(PointerEventType type, const PointerEvent& event) {
     (void)event;
     switch (type) {
-    case PointerEventType::Down:
+    case PointerEventType::Down: {
         m_pressed = m_interactable;
-        break;
-    case PointerEventType::Up:
+        update_look();
+        m_press_reported = true;
+        // Copies: a listener may add or remove listeners, or free the button and its node.
+        auto listeners = m_press_listeners;
+        run_listeners(listeners, "press", node() ? node()->name() : std::string("?"));
+        return;
+    }
+    case PointerEventType::Up: {
         m_pressed = false;
-        break;
+        update_look();
+        if (!m_press_reported)
+            return;
+        m_press_reported = false;
+        auto listeners = m_release_listeners;
+        run_listeners(listeners, "release", node() ? node()->name() : std::string("?"));
+        return;
+    }
     case PointerEventType::Enter:
         m_inside = true;
         break;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -31,6 +32,15 @@ public:
     std::uint64_t add_listener(std::function<void()> listener);
     void remove_listener(std::uint64_t id);
     void remove_all_listeners() { m_listeners.clear(); }
+
+    // Press and release notifications for other components on or around the button (a label that
+    // sinks while the button is held). Every listener hears every press that reaches the button,
+    // interactable or not, and the release that ends it (the finger lifted, or a drag taken by a
+    // list around the button); a release without a press before it is not reported.
+    std::uint64_t add_press_listener(std::function<void()> listener);
+    std::uint64_t add_release_listener(std::function<void()> listener);
+    // Removes a press or release listener by the id its add returned.
+    void remove_press_listener(std::uint64_t id);
 
     bool interactable() const { return m_interactable; }
     void set_interactable(bool on);
@@ -68,7 +78,12 @@ private:
         std::uint64_t id;
         std::function<void()> fn;
     };
+    static void run_listeners(const std::vector<Listener>& listeners, const char* what, const std::string& name);
+
     std::vector<Listener> m_listeners;
+    std::vector<Listener> m_press_listeners;
+    std::vector<Listener> m_release_listeners;
+    bool m_press_reported = false; // a press was reported and its release is still due
     std::uint64_t m_next_listener = 1;
     Graphic* m_target = nullptr;
     bool m_interactable = true;

@@ -4,6 +4,7 @@
 #include "engine/tween/RegisterTweenAndScrollComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FrameAnimator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerListener.h"
 #include "engine/ui/Slider.h"
@@ -18,6 +19,7 @@ void register_engine_components() {
     ComponentRegistry::add<CanvasGroup>("CanvasGroup");
     ComponentRegistry::add<Slider>("Slider");
     ComponentRegistry::add<PointerListener>("PointerListener");
+    ComponentRegistry::add<FrameAnimator>("FrameAnimator");
     register_tween_and_scroll_components();
 }
 

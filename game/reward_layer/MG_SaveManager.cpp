@@ -312,6 +312,8 @@ void MG_SaveManager::set_ScratchLockDate(const engine::DateTime& value) {
     flush(Save_ScratchLockDate_Key);
 }
 
+std::optional<engine::DateTime> MG_SaveManager::StoredDate(const char* key) { return read_date(key); }
+
 int MG_SaveManager::SlotsLockPlayTimeIndex() { return read_int(Save_SlotsUnlockPlayTimes_Key, 0); }
 void MG_SaveManager::set_SlotsLockPlayTimeIndex(int value) {
     if (value <= SlotsTotalPlayTimes())

@@ -199,6 +199,10 @@ public:
     static int GetAmazonTimes();
     static void set_GetAmazonTimes(int value);
 
+    // A stored date as it stands, for the hour locks: nothing when the key is absent or its text
+    // is damaged (logged), where the lock-date getters above read such a date as now.
+    static std::optional<engine::DateTime> StoredDate(const char* key);
+
 private:
     // True when today's calendar date lies after the day the allowance was last spent.
     static bool Tomorrow();

@@ -97,6 +97,53 @@ TEST_F(ButtonTest, ListenersRunInOrderAndCanBeRemoved) {
     EXPECT_EQ(capture.count(LogLevel::Error), 0u);
 }
 
+TEST_F(ButtonTest, SeveralComponentsHearPressAndRelease) {
+    LogCapture capture;
+    std::vector<std::string> heard;
+    button->add_press_listener([&] { heard.push_back("down 1"); });
+    auto second = button->add_press_listener([&] { heard.push_back("down 2"); });
+    button->add_release_listener([&] { heard.push_back("up 1"); });
+    button->add_release_listener([&] { throw std::runtime_error("release failed"); });
+    button->add_release_listener([&] { heard.push_back("up 3"); });
+    int clicks = 0;
+    button->on_click = [&] { ++clicks; };
+
+    send(PointerPhase::Down, {540, 960});
+    EXPECT_EQ(heard, (std::vector<std::string>{"down 1", "down 2"}));
+    EXPECT_EQ(body->tint(), Button::kPressedTint) << "the button keeps its own pressed look";
+    send(PointerPhase::Up, {540, 960});
+    EXPECT_EQ(heard, (std::vector<std::string>{"down 1", "down 2", "up 1", "up 3"}));
+    EXPECT_EQ(clicks, 1) << "listening to presses takes nothing from the click";
+    EXPECT_TRUE(capture.contains(LogLevel::Error, "release failed"));
+
+    // Lifting the finger off the button still releases; a removed listener hears nothing.
+    heard.clear();
+    button->remove_press_listener(second);
+    send(PointerPhase::Down, {540, 960});
+    send(PointerPhase::Move, {540, 1500});
+    send(PointerPhase::Up, {540, 1500});
+    EXPECT_EQ(heard, (std::vector<std::string>{"down 1", "up 1", "up 3"}));
+    EXPECT_EQ(clicks, 1);
+
+    // A button that is not interactable still reports the finger, as the label should follow it.
+    heard.clear();
+    button->set_interactable(false);
+    send(PointerPhase::Down, {540, 960});
+    send(PointerPhase::Up, {540, 960});
+    EXPECT_EQ(heard, (std::vector<std::string>{"down 1", "up 1", "up 3"}));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ButtonTest, APressListenerMayDestroyTheButton) {
+    int released = 0;
+    button->add_press_listener([&] { body->node()->destroy(); });
+    button->add_release_listener([&] { ++released; });
+    send(PointerPhase::Down, {540, 960});
+    scene.step(1.0 / 60);
+    send(PointerPhase::Up, {540, 960});
+    EXPECT_EQ(released, 0);
+}
+
 TEST_F(ButtonTest, DestroyingThePressedButtonLeavesTheLabelWhereItWas) {
     button->set_press_offset(10);
     send(PointerPhase::Down, {540, 960});

@@ -10,7 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MG_TextFormat.h"
+#include "reward_layer/MG_UI_Other/MG_TextFormat.h"
 
 namespace VevozuVuzeve::UI {
 

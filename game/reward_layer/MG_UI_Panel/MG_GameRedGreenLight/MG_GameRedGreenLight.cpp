@@ -13,7 +13,7 @@
 #include "reward_layer/MG_Manager.h"
 #include "reward_layer/MG_UIManager.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/LightIndicatorController.h"
-#include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MG_TextFormat.h"
+#include "reward_layer/MG_UI_Other/MG_TextFormat.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MoneySphere.h"
 
 #include <algorithm>

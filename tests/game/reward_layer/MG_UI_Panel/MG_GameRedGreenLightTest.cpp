@@ -15,7 +15,7 @@
 #include "reward_layer/MG_SaveManager.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/FlyCash.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/LightIndicatorController.h"
-#include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MG_TextFormat.h"
+#include "reward_layer/MG_UI_Other/MG_TextFormat.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MoneySphere.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-// The number and time texts of Red Light Green Light, written the way the game has always shown
-// them: amounts with the "0.00" pattern and time spans as "HH:MM:SS".
+// Number and time texts shared by every game, written the way the game has always shown them:
+// amounts with the "0.00" pattern and time spans as "HH:MM:SS" (lock countdowns, timers).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MG_TextFormat.h"
+#include "reward_layer/MG_UI_Other/MG_TextFormat.h"
 
 #include <gtest/gtest.h>
 
