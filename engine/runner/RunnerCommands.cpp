@@ -350,12 +350,12 @@ void add_builtin_script_commands(ScriptRunner& runner) {
                  return r.fail(line, "the game did not boot again (see the log)");
              return 0;
          }});
-    add({"app", "pause|resume|focus-lost|focus-gained|quit",
+    add({"app", "pause|resume|focus-lost|focus-gained|quit|back",
          words(1, {1}, "app needs one event", [](const Words& w) -> Why {
-             for (const char* n : {"pause", "resume", "focus-lost", "focus-gained", "quit"})
+             for (const char* n : {"pause", "resume", "focus-lost", "focus-gained", "quit", "back"})
                  if (w[1].text == n)
                      return std::nullopt;
-             return "app needs pause, resume, focus-lost, focus-gained or quit";
+             return "app needs pause, resume, focus-lost, focus-gained, quit or back";
          }),
          [](ScriptRunner& r, const ScriptLine& line) {
              const std::string& e = line.words[1].text;
@@ -367,6 +367,7 @@ void add_builtin_script_commands(ScriptRunner& runner) {
              r.host().app_event(e == "pause"        ? RunnerAppEvent::Pause
                                 : e == "resume"     ? RunnerAppEvent::Resume
                                 : e == "focus-lost" ? RunnerAppEvent::FocusLost
+                                : e == "back"       ? RunnerAppEvent::Back
                                                     : RunnerAppEvent::FocusGained);
              return 0;
          },
@@ -467,6 +468,29 @@ void add_builtin_script_commands(ScriptRunner& runner) {
              pointer_at(r, RunnerPointer::Down, p);
              pointer_at(r, RunnerPointer::Up, p);
              return 0;
+         },
+         true});
+    // For scripts that must pass whichever of a few screens the game chose (the welcome gift is
+    // gold or cash): taps the first PATH that is shown.
+    add({"tap any", "PATH [PATH ...]",
+         [](const ScriptLine& line) -> Why {
+             if (line.words.size() < 3)
+                 return std::string("tap any needs at least one PATH");
+             return std::nullopt;
+         },
+         [](ScriptRunner& r, const ScriptLine& line) {
+             std::string looked;
+             for (std::size_t i = 2; i < line.words.size(); ++i) {
+                 Node* n = r.resolve(line.words[i].text);
+                 if (n && r.host().shown(n)) {
+                     Vec2 p = r.host().canvas_center(n);
+                     pointer_at(r, RunnerPointer::Down, p);
+                     pointer_at(r, RunnerPointer::Up, p);
+                     return 0;
+                 }
+                 looked += (looked.empty() ? "" : ", ") + line.words[i].text;
+             }
+             return r.fail(line, "none of " + looked + " is shown");
          },
          true});
     add({"touch", "down|move|up PATH|X Y", refuse("touch needs down, move or up"), {}});

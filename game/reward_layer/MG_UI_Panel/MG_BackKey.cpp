@@ -16,8 +16,8 @@ namespace VevozuVuzeve::UI {
 namespace {
 
 // Close controls first, then the decline links of the pop-ups that offer one.
-constexpr std::array<std::string_view, 9> kBackControls{
-    "btn_Close", "btn_close", "btn_back",                                          // close
+constexpr std::array<std::string_view, 10> kBackControls{
+    "btn_Close", "btn_close", "btn_back", "closeButton",                           // close
     "btn_Nothanks", "btn_NoThanks", "text_nothanks", "btn_giveup", "btn_no", "btn_claim", // decline
 };
 
@@ -27,8 +27,15 @@ bool TakesATapNow(engine::Button* button) {
         return false;
     if (engine::effective_alpha(node) <= 0.0f)
         return false;
-    if (engine::Graphic* g = button->target(); g && g->color().a <= 0.0f)
-        return false; // faded out (a decline link before it has appeared)
+    // Something of it must be drawn: a decline link that has not faded in yet is all clear, while
+    // a text link keeps a clear hit area under its visible label.
+    std::vector<engine::Graphic*> graphics;
+    node->get_components_in_children(graphics, false);
+    bool drawn = false;
+    for (engine::Graphic* g : graphics)
+        drawn = drawn || (g->is_active_and_enabled() && g->color().a > 0.01f);
+    if (!drawn)
+        return false;
     // Covered by something drawn above it (a loading notice, another pop-up): a tap would not
     // reach it, so neither does the key.
     engine::Scene* scene = engine::Scene::current();
