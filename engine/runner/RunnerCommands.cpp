@@ -6,12 +6,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/render/CurrentDevice.h"
 #include "engine/resources/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiQueries.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -590,6 +594,26 @@ void add_builtin_script_commands(ScriptRunner& runner) {
              bool ok = w.size() == 4 ? *text == w[3].text
                                      : std::regex_match(*text, std::regex(w[4].text, std::regex::ECMAScript));
              return ok ? 0 : r.fail(line, quote(*text));
+         },
+         true});
+    add({"expect fits", "PATH", words(2, {1}, "expect fits needs one PATH"),
+         [](ScriptRunner& r, const ScriptLine& line) {
+             Node* n = r.node_at(line, line.words[2].text);
+             if (!n)
+                 return 2;
+             Text* t = find_text(n);
+             if (!t)
+                 return r.fail(line, "the node has no text");
+             RenderDevice* device = current_render_device();
+             if (!device)
+                 return r.fail(line, "no renderer to measure the text with");
+             const Vec2 used = t->measure_as_drawn(*device);
+             const Rect box = t->node()->local_rect();
+             const bool fits = used.x <= box.width + 0.5f && (!t->wrap() || used.y <= box.height + 0.5f);
+             if (fits)
+                 return 0;
+             return r.fail(line, fmt::format("{} drawn at size {} takes {} x {} in a box of {} x {}", quote(t->text()),
+                                             t->drawn_font_size(), used.x, used.y, box.width, box.height));
          },
          true});
     add({"expect shown", "PATH true|false",

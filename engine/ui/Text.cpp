@@ -77,6 +77,17 @@ float Text::fitted_size(RenderDevice& device) {
     return size;
 }
 
+Vec2 Text::measure_as_drawn(RenderDevice& device) {
+    prepare(world_to_canvas_transform() * node()->world_matrix(), 1.0f);
+    if (!m_best_fit)
+        return device.measure_text(m_draw);
+    const float full = m_draw.font_size;
+    m_draw.font_size = fitted_size(device);
+    Vec2 used = device.measure_text(m_draw);
+    m_draw.font_size = full;
+    return used;
+}
+
 void Text::draw(RenderDevice& device, const Affine& canvas_transform, float inherited_alpha) {
     if (m_draw.text.empty())
         return;

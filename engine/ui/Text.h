@@ -46,8 +46,10 @@ public:
     // The size the text was last drawn at: font_size, or less when best fit shrank it.
     float drawn_font_size() const { return m_fit.size > 0 ? m_fit.size : m_draw.font_size; }
 
-    // The size the text takes when drawn in this node's rectangle, in canvas units.
+    // The size the text takes when drawn in this node's rectangle, in canvas units, at its layout
+    // size; measure_as_drawn uses the size best fit shrinks it to.
     Vec2 measure(RenderDevice& device);
+    Vec2 measure_as_drawn(RenderDevice& device);
 
     void draw(RenderDevice& device, const Affine& canvas_transform, float inherited_alpha) override;
     void load_fields(FieldReader& fields) override;
