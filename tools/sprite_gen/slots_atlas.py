@@ -84,11 +84,11 @@ def reel_strip():
 
 # --- the cabinet -------------------------------------------------------------------------------
 def machine():
-    """The cabinet around the reels, 720 x 760. The reel window is 640 x 340 with its centre at
-    (360, 366); the bulb row lies in the top arch; the fruit counter sits on the base plate at
-    (360, 645); a lever stands at the right."""
-    d = Doc(720, 760, title='Slot machine cabinet: red body, gold trim, reel window, lever.')
-    soft_shadow(d, 24, 90, 660, 650, 56, dy=14)
+    """The cabinet around the reels, 720 x 800. The reel window is 640 x 340 with its centre at
+    (360, 366); the bulb row lies in the top arch; the base plate (600 x 168, centre (360, 670))
+    holds the fruit counter and the bet button; a lever stands at the right."""
+    d = Doc(720, 800, title='Slot machine cabinet: red body, gold trim, reel window, lever.')
+    soft_shadow(d, 24, 90, 660, 696, 56, dy=14)
     # lever at the right, behind the body
     d.draw(rect(660, 420, 44, 34, 12), fill=OUT)
     d.draw(rect(664, 424, 36, 26, 10), fill='#B9C3E8')
@@ -99,9 +99,9 @@ def machine():
     d.draw(circle(688, 236, 17), fill=RED)
     d.draw(ellipse(682, 229, 7, 4, -35), fill=WHITE, opacity=0.6)
     # body
-    d.draw(rect(24, 90, 660, 656, 56), fill=OUT)
-    d.draw(rect(30, 96, 648, 644, 52), fill='#8E1424')
-    d.draw(rect(30, 96, 648, 630, 52), fill=d.lin([(0, '#FF5A5A'), (55, RED), (100, RED_D)]))
+    d.draw(rect(24, 90, 660, 700, 56), fill=OUT)
+    d.draw(rect(30, 96, 648, 688, 52), fill='#8E1424')
+    d.draw(rect(30, 96, 648, 674, 52), fill=d.lin([(0, '#FF5A5A'), (55, RED), (100, RED_D)]))
     # the top arch with the marquee
     d.draw(path('M40 200 C 60 0, 660 0, 680 200 Z'), fill=OUT)
     d.draw(path('M48 194 C 68 12, 652 12, 672 194 Z'), fill=d.lin([(0, GOLD_L), (100, GOLD_D)]))
@@ -117,12 +117,9 @@ def machine():
         d.draw(poly([(x, 340), (x + 36 * k, 366), (x, 392)]), fill=OUT, stroke=OUT, stroke_width=10, stroke_linejoin='round')
         d.draw(poly([(x, 346), (x + 28 * k, 366), (x, 386)]), fill='#FFF408')
     # base plate for the fruit counter
-    d.draw(rect(70, 582, 580, 128, 40), fill='#8E1424')
-    d.draw(rect(76, 588, 568, 112, 36), fill='#B01E45')
-    d.draw(rect(100, 596, 520, 14, 7), fill=WHITE, opacity=0.18)
-    for x in (112, 608):
-        d.draw(circle(x, 646, 14), fill=OUT)
-        d.draw(circle(x, 646, 10), fill=GOLD)
+    d.draw(rect(60, 586, 600, 168, 44), fill='#8E1424')
+    d.draw(rect(66, 592, 588, 152, 40), fill='#B01E45')
+    d.draw(rect(96, 600, 528, 14, 7), fill=WHITE, opacity=0.18)
     # shine on the body
     d.draw(rect(50, 214, 26, 70, 13), fill=WHITE, opacity=0.22)
     return d
