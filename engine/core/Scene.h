@@ -13,6 +13,7 @@
 //   9. hooks of the Render phase
 #pragma once
 
+#include "engine/core/ComponentRef.h"
 #include "engine/core/Node.h"
 #include "engine/core/Routine.h"
 
@@ -62,7 +63,7 @@ public:
     void note_destroy_pending() { ++m_destroy_pending; }
 
 private:
-    void collect(Node* node, std::vector<Component*>& out);
+    void collect(Node* node, std::vector<ComponentRef<Component>>& out);
     void flush_node(Node* node);
     void run_hooks(FramePhase phase, float dt);
     template <typename F>
