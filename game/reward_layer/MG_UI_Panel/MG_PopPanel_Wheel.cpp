@@ -1,6 +1,7 @@
 #include "reward_layer/MG_UI_Panel/MG_PopPanel_Wheel.h"
 
 #include "engine/audio/AudioPlayer.h"
+#include "engine/core/ComponentRef.h"
 #include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -75,7 +76,7 @@ void MG_PopPanel_Wheel::on_created() {
     btn_Speedup->on_click = [this] { OnSpinClick(); };
 
     MG_UIManager* ui = MG_UIManager::Instance;
-    if (ui && ui->MenuPanel && engine::Component::is_alive(ui->MenuPanel))
+    if (ui && ui->MenuPanel)
         ui->MenuPanel->dic_flytarget_transform[MG_MenuFlyTarget::WheelTicket] = text_wheelticket->node();
 
     const engine::SpriteAtlas* atlas =
@@ -185,9 +186,9 @@ void MG_PopPanel_Wheel::OnSpinClick() {
         ++clickTime;
         // Unlocking twice changes nothing, so a video that pays late still opens the wheel.
         MG_Manager::ShowRV(
-            [this] {
-                if (engine::Component::is_alive(this))
-                    AdCallback();
+            [self = engine::ComponentRef<MG_PopPanel_Wheel>(this)] {
+                if (self)
+                    self->AdCallback();
             },
             clickTime, UnlockVideoDes);
         return;
@@ -263,9 +264,9 @@ engine::Routine MG_PopPanel_Wheel::RotateToReward() {
         OnIntersititialCallback();
     else
         MG_Manager::ShowIV(
-            [this] {
-                if (engine::Component::is_alive(this))
-                    OnIntersititialCallback();
+            [self = engine::ComponentRef<MG_PopPanel_Wheel>(this)] {
+                if (self)
+                    self->OnIntersititialCallback();
             },
             InterstitialDes);
 }
