@@ -188,10 +188,11 @@ void MG_GamePanel_Slots::OnSpinButtonClick() {
 void MG_GamePanel_Slots::OnNoGoldAdCallback() {
     if (!engine::Component::is_alive(this))
         return;
-    // A video that reports back late must not start a second spin over the running one.
-    if (isSpining) {
-        engine::log_warning("OnNoGoldAdCallback MG_GamePanel_Slots Error : a spin is running; the late free spin "
-                            "is dropped.");
+    // A video that reports back late must not start a second spin over the running one, nor a
+    // spin on a machine that locked meanwhile.
+    if (isSpining || isLocked) {
+        engine::log_warning("OnNoGoldAdCallback MG_GamePanel_Slots Error : {}; the late free spin is dropped.",
+                            isSpining ? "a spin is running" : "the machine is locked");
         return;
     }
     clickTime = 0;
