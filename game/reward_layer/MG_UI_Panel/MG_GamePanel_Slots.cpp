@@ -30,6 +30,8 @@ namespace {
 constexpr int SpinsPerLock = 5;
 constexpr float LightInterval = 0.1f;
 constexpr float PauseAfterStop = 0.5f;
+constexpr engine::Vec3 LabelUp{0, 15, 0};
+constexpr engine::Vec3 LabelDown{0, -11, 0};
 
 MG_Manager* Manager() { return MG_Manager::Instance; }
 
@@ -63,6 +65,11 @@ void MG_GamePanel_Slots::on_created() {
         btn_Spin->on_click = [this] { OnSpinButtonClick(); };
     if (btn_addMutiple)
         btn_addMutiple->on_click = [this] { OnX10ButtonClick(); };
+    // The label sinks while the spin button is held and comes back up when it is let go.
+    if (btn_Spin && img_ButtonText) {
+        btn_Spin->add_press_listener([this] { img_ButtonText->node()->set_local_position(LabelDown); });
+        btn_Spin->add_release_listener([this] { img_ButtonText->node()->set_local_position(LabelUp); });
+    }
 
     // Flying fruit icons land on this panel's counter, whatever the menu registered before.
     if (auto* ui = MG_UIManager::Instance; ui && ui->MenuPanel && text_FruitNum) {
