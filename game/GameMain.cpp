@@ -19,6 +19,8 @@
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/LightIndicatorController.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MG_GameRedGreenLight.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MoneySphere.h"
+#include "reward_layer/MG_UI_Panel/MG_GamePanel_Scratch.h"
+#include "reward_layer/MG_UI_Panel/MG_GamePanel_Scratch_Mask.h"
 #include "reward_layer/MG_UI_Panel/MG_GamePanel_Slots.h"
 #include "reward_layer/MG_UI_Panel/MG_LoadingPanel.h"
 #include "reward_layer/MG_UI_Panel/MG_MenuPanel.h"
@@ -51,6 +53,8 @@ void register_components() {
     ComponentRegistry::add<UI::MG_MenuPanel>("MG_MenuPanel");
     ComponentRegistry::add<UI::MG_GameRedGreenLight>("MG_GameRedGreenLight");
     ComponentRegistry::add<UI::MG_GamePanel_Slots>("MG_GamePanel_Slots");
+    ComponentRegistry::add<UI::MG_GamePanel_Scratch>("MG_GamePanel_Scratch");
+    ComponentRegistry::add<UI::MG_GamePanel_Scratch_Mask>("MG_GamePanel_Scratch_Mask");
     ComponentRegistry::add<UI::LightIndicatorController>("LightIndicatorController");
     ComponentRegistry::add<UI::MoneySphere>("MoneySphere");
     ComponentRegistry::add<UI::FlyCash>("FlyCash");
