@@ -16,7 +16,6 @@
 #include "reward_layer/MG_SaveManager.h"
 #include "reward_layer/MG_UIManager.h"
 #include "reward_layer/MG_UI_Other/MG_HourLock.h"
-#include "reward_layer/MG_UI_Panel/MG_PopPanelShared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,21 +57,21 @@ void MG_GamePanel_Scratch::load_fields(engine::FieldReader& fields) {
         fields.report("img_Cards", "must name exactly nine field images; the card cannot work without them");
     for (std::size_t i = 0; i < FieldCount && i < cards.size(); ++i)
         img_Cards[i] = cards[i];
-    img_TargetCard = RequiredComponent<engine::Image>(fields, "img_TargetCard");
-    img_BigPrizeIcon = RequiredComponent<engine::Image>(fields, "img_BigPrizeIcon");
-    img_SpecialRewardIcon = RequiredComponent<engine::Image>(fields, "img_SpecialRewardIcon");
-    img_Mask = RequiredComponent<engine::Image>(fields, "img_Mask");
-    trans_Handle = RequiredNode(fields, "trans_Handle");
-    btn_AD = RequiredComponent<engine::Button>(fields, "btn_AD");
-    go_AddToken = RequiredNode(fields, "go_AddToken");
-    go_Lock = RequiredNode(fields, "go_Lock");
-    go_SpecialRewardCard = RequiredNode(fields, "go_SpecialRewardCard");
-    text_RewardNum = RequiredComponent<engine::Text>(fields, "text_RewardNum");
-    text_BigPrizeNum = RequiredComponent<engine::Text>(fields, "text_BigPrizeNum");
-    text_LockDes = RequiredComponent<engine::Text>(fields, "text_LockDes");
-    text_btn = RequiredComponent<engine::Text>(fields, "text_btn");
-    text_LockTime = RequiredComponent<engine::Text>(fields, "text_LockTime");
-    text_ScratchTicketNum = RequiredComponent<engine::Text>(fields, "text_ScratchTicketNum");
+    REQUIRE_FIELD(fields, img_TargetCard);
+    REQUIRE_FIELD(fields, img_BigPrizeIcon);
+    REQUIRE_FIELD(fields, img_SpecialRewardIcon);
+    REQUIRE_FIELD(fields, img_Mask);
+    REQUIRE_FIELD(fields, trans_Handle);
+    REQUIRE_FIELD(fields, btn_AD);
+    REQUIRE_FIELD(fields, go_AddToken);
+    REQUIRE_FIELD(fields, go_Lock);
+    REQUIRE_FIELD(fields, go_SpecialRewardCard);
+    REQUIRE_FIELD(fields, text_RewardNum);
+    REQUIRE_FIELD(fields, text_BigPrizeNum);
+    REQUIRE_FIELD(fields, text_LockDes);
+    REQUIRE_FIELD(fields, text_btn);
+    REQUIRE_FIELD(fields, text_LockTime);
+    REQUIRE_FIELD(fields, text_ScratchTicketNum);
 }
 
 void MG_GamePanel_Scratch::on_created() {
