@@ -48,7 +48,10 @@ int main() {
     }
     for (int i = 0; i < k_keys; ++i)
         store.set_int(fmt::format("Save_Value_{}", i), i * 37);
-    store.save();
+    if (!store.save().ok) {
+        std::fprintf(stderr, "store_frames: the first save failed in %s\n", dir.string().c_str());
+        return 1;
+    }
 
     const auto frame = std::chrono::duration<double>(1.0 / 60.0 / k_speedup);
     std::vector<double> us;
