@@ -2,6 +2,7 @@
 
 #include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
+#include "engine/core/ComponentRef.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -393,7 +394,12 @@ void MG_GamePanel_Scratch::TestFinish() {
     // The ticket of this card is spent after the pop-up, so an even total means the 3rd, 5th, 7th card.
     const int total = MG_SaveManager::ScratchTotalPlayTimes();
     if (total >= 1 && total % 2 == 0)
-        MG_Manager::ShowIV([this] { OnPopAdCallback(); }, "scratch per 2 time iv");
+        MG_Manager::ShowIV(
+            [self = engine::ComponentRef<MG_GamePanel_Scratch>(this)] {
+                if (self)
+                    self->OnPopAdCallback();
+            },
+            "scratch per 2 time iv");
     else
         OnPopAdCallback();
 }
@@ -402,8 +408,6 @@ void MG_GamePanel_Scratch::TestFinish() {
 // Finishing a card
 
 void MG_GamePanel_Scratch::OnPopAdCallback() {
-    if (!engine::Component::is_alive(this))
-        return;
     stop_routine(m_clear);
     m_clear = start_routine(WaitForClearScratchCard());
 }
@@ -496,16 +500,24 @@ void MG_GamePanel_Scratch::OnAdButtonClick() {
     MG_Manager::Play_ButtonClick();
     if (isNoTicket) {
         ++clickTime;
-        MG_Manager::ShowRV([this] { OnTicketAdCallback(); }, clickTime, "scratch get ticket");
+        MG_Manager::ShowRV(
+            [self = engine::ComponentRef<MG_GamePanel_Scratch>(this)] {
+                if (self)
+                    self->OnTicketAdCallback();
+            },
+            clickTime, "scratch get ticket");
     } else if (isLock) {
         ++clickTime;
-        MG_Manager::ShowRV([this] { OnLockAdCallback(); }, clickTime, "scratch unlock");
+        MG_Manager::ShowRV(
+            [self = engine::ComponentRef<MG_GamePanel_Scratch>(this)] {
+                if (self)
+                    self->OnLockAdCallback();
+            },
+            clickTime, "scratch unlock");
     }
 }
 
 void MG_GamePanel_Scratch::OnTicketAdCallback() {
-    if (!engine::Component::is_alive(this))
-        return;
     clickTime = 0;
     if (auto* m = Manager())
         m->Add_Save_ScratchTicket(1);
@@ -528,8 +540,6 @@ void MG_GamePanel_Scratch::OnTicketAdCallback() {
 }
 
 void MG_GamePanel_Scratch::OnLockAdCallback() {
-    if (!engine::Component::is_alive(this))
-        return;
     clickTime = 0;
     // A late reward must not lift a lock that began after the one the video was asked for.
     if (!isLock) {

@@ -20,13 +20,14 @@ bool MG_GamePanel_Scratch_Mask::handles(engine::PointerEventType type) const {
 }
 
 void MG_GamePanel_Scratch_Mask::handle_pointer_event(engine::PointerEventType type, const engine::PointerEvent& event) {
-    if (!parent || !engine::Component::is_alive(parent))
+    MG_GamePanel_Scratch* panel = parent;
+    if (!panel)
         return;
     using T = engine::PointerEventType;
     switch (type) {
-    case T::Down: parent->StartBrush(event.canvas_position); break;
-    case T::Drag: parent->SetBrushPos(event.canvas_position); break;
-    case T::Up: parent->EndBrush(event.canvas_position); break;
+    case T::Down: panel->StartBrush(event.canvas_position); break;
+    case T::Drag: panel->SetBrushPos(event.canvas_position); break;
+    case T::Up: panel->EndBrush(event.canvas_position); break;
     default: break; // the begin and end of a drag carry no movement of their own
     }
 }

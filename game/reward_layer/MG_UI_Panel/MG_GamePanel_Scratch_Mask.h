@@ -2,6 +2,7 @@
 // brush, every move of the finger draws to the new point, pointer up ends it.
 #pragma once
 
+#include "engine/core/ComponentRef.h"
 #include "engine/ui/PointerHandler.h"
 
 namespace VevozuVuzeve::UI {
@@ -10,7 +11,7 @@ class MG_GamePanel_Scratch;
 
 class MG_GamePanel_Scratch_Mask : public engine::PointerHandler {
 public:
-    MG_GamePanel_Scratch* parent = nullptr;
+    engine::ComponentRef<MG_GamePanel_Scratch> parent;
 
     void on_created() override;
     bool handles(engine::PointerEventType type) const override;

@@ -97,7 +97,7 @@ protected:
 
     MG_GamePanel_Scratch* Enter() {
         EXPECT_TRUE(ui->ShowGamePanel(MG_GamePanelType::ScratchPanel));
-        auto* panel = dynamic_cast<MG_GamePanel_Scratch*>(ui->Current_GamePanel);
+        auto* panel = dynamic_cast<MG_GamePanel_Scratch*>(ui->Current_GamePanel.get());
         EXPECT_NE(panel, nullptr);
         frames(1);
         return panel;
