@@ -148,11 +148,16 @@ int ScriptRunner::run_line(const ScriptLine& line) {
 }
 
 void ScriptRunner::run_frames(std::int64_t n) {
-    for (std::int64_t i = 0; i < n && m_host.booted(); ++i) {
-        // Answers to requests of earlier frames arrive before this one, as fast as the server is.
-        HttpPacing::instance().wait_for_answers();
-        m_host.step_frame(kFrameTime);
-    }
+    for (std::int64_t i = 0; i < n && m_host.booted(); ++i)
+        run_frame(kFrameTime);
+}
+
+void ScriptRunner::run_frame(double dt) {
+    if (!m_host.booted())
+        return;
+    // Answers to requests of earlier frames arrive before this one, as fast as the server is.
+    HttpPacing::instance().wait_for_answers();
+    m_host.step_frame(dt);
 }
 
 Node* ScriptRunner::resolve(const std::string& path) {
