@@ -15,6 +15,9 @@
 #include "reward_layer/MG_ParticleBurst.h"
 #include "reward_layer/MG_PopTerms.h"
 #include "reward_layer/MG_UIManager.h"
+#include "reward_layer/MG_UI_Other/MG_GamePanel_DiceAnimation.h"
+#include "reward_layer/MG_UI_Other/MG_Slots_ButtonAnimation.h"
+#include "reward_layer/MG_UI_Panel/MG_GamePanel_Dice.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/FlyCash.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/LightIndicatorController.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MG_GameRedGreenLight.h"
@@ -22,7 +25,9 @@
 #include "reward_layer/MG_UI_Panel/MG_LoadingPanel.h"
 #include "reward_layer/MG_UI_Panel/MG_MenuPanel.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanelTrigger.h"
+#include "reward_layer/MG_UI_Panel/MG_PopPanel_BuyEnergy.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanel_CashReward.h"
+#include "reward_layer/MG_UI_Panel/MG_PopPanel_DiceSlots.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanel_GetMoreGold.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanel_Gift.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanel_Offerwall.h"
@@ -64,6 +69,11 @@ void register_components() {
     ComponentRegistry::add<UI::MG_PopPanelTrigger>("MG_PopPanelTrigger");
     ComponentRegistry::add<UI::MG_Pop_FlyReward>("MG_Pop_FlyReward");
     ComponentRegistry::add<UI::MG_LoadingPanel>("MG_LoadingPanel");
+    ComponentRegistry::add<UI::MG_GamePanel_Dice>("MG_GamePanel_Dice");
+    ComponentRegistry::add<UI::MG_GamePanel_DiceAnimation>("MG_GamePanel_DiceAnimation");
+    ComponentRegistry::add<UI::MG_Slots_ButtonAnimation>("MG_Slots_ButtonAnimation");
+    ComponentRegistry::add<UI::MG_PopPanel_DiceSlots>("MG_PopPanel_DiceSlots");
+    ComponentRegistry::add<UI::MG_PopPanel_BuyEnergy>("MG_PopPanel_BuyEnergy");
 }
 
 bool boot_start_scene(engine::Scene& scene) {
