@@ -40,6 +40,12 @@ public:
     virtual void on_application_pause(bool paused) { (void)paused; }
     virtual void on_application_focus(bool focused) { (void)focused; }
     virtual void on_application_quit() {}
+    // Physics contacts with another node's collider, delivered after the physics step (so the
+    // world may be changed from here). Triggers are colliders marked is_trigger.
+    virtual void on_collision_enter_2d(Node& other) { (void)other; }
+    virtual void on_collision_exit_2d(Node& other) { (void)other; }
+    virtual void on_trigger_enter_2d(Node& other) { (void)other; }
+    virtual void on_trigger_exit_2d(Node& other) { (void)other; }
 
     // Starts a routine on this component: its first step runs now, inside this call. A routine
     // cannot start on a component whose node is inactive (a warning is logged and an empty handle

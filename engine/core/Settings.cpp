@@ -30,6 +30,7 @@ constexpr SettingInfo kSchema[] = {
     {"font_bold_path", SettingKind::String, "bold font file; empty: DejaVu Sans Bold from the system"},
     {"window_width", SettingKind::Int, "window width in pixels", false, 1},
     {"window_height", SettingKind::Int, "window height in pixels", false, 1},
+    {"physics_debug_draw", SettingKind::Bool, "draw the outlines of physics shapes over every frame"},
 };
 
 // Where DejaVu Sans (or the platform's standard face) lives on the systems we run on.

@@ -328,6 +328,16 @@ void SdlRenderDevice::end_frame() {
     }
 }
 
+// --- debug lines ---
+
+void SdlRenderDevice::draw_line(Vec2 a, Vec2 b, Color color) {
+    ensure_cleared();
+    Tint t = to_tint(color);
+    SDL_SetRenderDrawBlendMode(m_renderer, t.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer, t.r, t.g, t.b, t.a);
+    SDL_RenderDrawLineF(m_renderer, a.x, static_cast<float>(H) - a.y, b.x, static_cast<float>(H) - b.y);
+}
+
 // --- images ---
 
 void SdlRenderDevice::draw_pieces(const Placement& at, SdlRaster* raster, bool exact, int src_w, int src_h,

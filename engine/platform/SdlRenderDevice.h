@@ -40,6 +40,7 @@ public:
     void begin_frame(Color clear) override;
     void draw_image(const ImageDraw& d) override;
     void draw_text(const TextDraw& d) override;
+    void draw_line(Vec2 a, Vec2 b, Color color) override;
     void end_frame() override;
     Vec2 measure_text(const TextDraw& d) override;
     bool save_screenshot(const std::filesystem::path& png) override;

@@ -67,6 +67,10 @@ public:
     virtual void begin_frame(Color clear) = 0;
     virtual void draw_image(const ImageDraw& d) = 0;
     virtual void draw_text(const TextDraw& d) = 0;
+    // Debug overlays: a one-pixel line and a circle outline in canvas units. Devices that cannot
+    // draw them leave them out.
+    virtual void draw_line(Vec2 a, Vec2 b, Color color) { (void)a, (void)b, (void)color; }
+    virtual void draw_circle(Vec2 centre, float radius, Color color);
     virtual void end_frame() = 0; // presents in a window; nothing to do headless
 
     // Measures a text as it would be drawn (canvas units) without drawing it.

@@ -545,7 +545,19 @@ std::filesystem::path Monkey::write_replay(std::int64_t action, const std::strin
 
 void add_monkey_command(ScriptRunner& runner, MonkeyDef def) {
     auto monkey = std::make_shared<Monkey>(runner, std::move(def));
-    runner.add_command("monkey", [monkey](ScriptRunner&, const ScriptLine& line) { return monkey->command(line); });
+    // The shape of the line is checked before the script runs; the numbers when it runs.
+    auto check = [](const ScriptLine& line) -> std::optional<std::string> {
+        const auto& w = line.words;
+        const std::string sub = w.size() >= 2 ? w[1].text : "";
+        bool whole = !sub.empty() && std::all_of(sub.begin(), sub.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if ((sub == "check" && w.size() == 2) || (sub == "tap" && w.size() == 4) ||
+            (sub == "restart" && w.size() == 2) || (sub == "expect-marker" && w.size() == 3) ||
+            (whole && w.size() <= 3))
+            return std::nullopt;
+        return "monkey needs N [SEED], check, tap X Y, restart or expect-marker N";
+    };
+    runner.add_command({"monkey", "N [SEED] | check | tap X Y | restart | expect-marker N", check,
+                        [monkey](ScriptRunner&, const ScriptLine& line) { return monkey->command(line); }});
 }
 
 } // namespace engine

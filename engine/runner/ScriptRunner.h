@@ -1,5 +1,5 @@
 // The headless script runner: plays a script of commands against the game at simulated time,
-// 60 frames a second, as fast as the machine allows.
+// 60 frames a second, as fast as the machine allows. Every command is described in docs/runner.md.
 //
 // Exit codes: 0 when every expect held, 1 at the first failed expect (the line number, the command
 // and what was found are printed), 2 for a script that cannot be read or a path that resolves to
@@ -14,6 +14,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,24 @@ public:
     int run_file(const std::filesystem::path& file);
     int run_text(const std::string& text, const std::string& name = "script");
 
-    // Further commands (ads, monkey, ...) register here. A handler returns 0 to go on, 1 for a
-    // failed expectation, 2 for a malformed line; it writes its own message to err().
+    // A command of the script language. `name` is the first word, or the first two words for the
+    // families that share a verb ("expect text", "touch down"). `check` reads the words before
+    // anything runs and returns why the line is malformed (none when it is fine); it is called
+    // again after ${NAME} substitution. `run` returns 0 to go on, 1 for a failed expectation
+    // (through fail()), 2 for a line that cannot run (through malformed()).
+    using Check = std::function<std::optional<std::string>(const ScriptLine&)>;
     using Command = std::function<int(ScriptRunner&, const ScriptLine&)>;
-    void add_command(std::string name, Command command);
-    bool has_command(const std::string& name) const { return is_known(name); }
+    struct CommandDef {
+        std::string name;
+        std::string usage; // the words after the name, for messages: "PATH true|false"
+        Check check;       // empty: any words (the command checks them when it runs)
+        Command run;
+        bool needs_game = false; // refuse to run before boot
+    };
+    // Further commands (ads, monkey, ...) register here; a name already taken is replaced.
+    void add_command(CommandDef def);
+    void add_command(std::string name, Command command) { add_command({std::move(name), "", {}, std::move(command)}); }
+    bool has_command(const std::string& name) const { return m_commands.count(name) != 0; }
 
     // Runs one line of script text now, checked like a line of a file (commands that drive the
     // game themselves, such as the monkey, run their actions through this so that a replay script
@@ -58,6 +72,14 @@ public:
     void run_frames(std::int64_t n);
     // Resolves a PATH; none when nothing matches (the caller reports exit 2).
     Node* resolve(const std::string& path);
+    // Resolves a PATH for the current line; reports exit 2 and returns none when nothing matches.
+    Node* node_at(const ScriptLine& line, const std::string& path);
+
+    // State the built-in commands share.
+    std::vector<std::pair<std::string, std::string>>& variables() { return m_vars; }
+    void clear_log();
+    const std::filesystem::path& shots_dir() const { return m_shots_dir; }
+    const std::filesystem::path& script_dir() const { return m_script_dir; }
     // Reports a failure of the current line and returns the exit code to use.
     int fail(const ScriptLine& line, const std::string& found);
     int malformed(const ScriptLine& line, const std::string& why);
@@ -65,7 +87,7 @@ public:
 private:
     int run_line(const ScriptLine& line);
     int check_line(const ScriptLine& line); // the commands and their arguments, before running
-    bool is_known(const std::string& name) const;
+    const CommandDef* find_command(const ScriptLine& line) const;
 
     RunnerHost& m_host;
     std::ostream& m_out;
@@ -73,11 +95,15 @@ private:
     std::filesystem::path m_shots_dir;
     std::filesystem::path m_script_dir; // relative layout files are also looked for here
     std::string m_name;
-    std::map<std::string, Command> m_extra;
+    std::map<std::string, CommandDef> m_commands;
     std::vector<std::pair<std::string, std::string>> m_vars;
     std::vector<LogLine> m_log;
     std::vector<std::string> m_history;
     std::uint64_t m_sink = 0;
 };
+
+// The commands every runner knows (boot, wait, tap, expect ..., dump ...); the runner registers
+// them itself.
+void add_builtin_script_commands(ScriptRunner& runner);
 
 } // namespace engine

@@ -9,22 +9,32 @@
 namespace engine {
 
 void add_ad_script_commands(ScriptRunner& runner, Application& app) {
-    runner.add_command("ads", [&app](ScriptRunner& r, const ScriptLine& line) {
+    // The words after "ads": the kind, then the mode as the debug settings write it.
+    auto read = [](const ScriptLine& line, std::string& error) -> std::optional<AdModeSetting> {
         const auto& w = line.words;
-        if (w.size() < 3 || (w[1].text != "rewarded" && w[1].text != "interstitial"))
-            return r.malformed(line,
-                               "ads needs rewarded|interstitial MODE (fill, nofill, late S, display-fail, "
-                               "quit-early)");
+        if (w.size() < 3 || (w[1].text != "rewarded" && w[1].text != "interstitial")) {
+            error = "ads needs rewarded|interstitial MODE (fill, nofill, late S, display-fail, quit-early)";
+            return std::nullopt;
+        }
         std::string text;
         for (std::size_t i = 2; i < w.size(); ++i)
             text += (i > 2 ? " " : "") + w[i].text;
-        std::string error;
-        auto mode = AdModeSetting::parse(text, error);
-        if (!mode)
-            return r.malformed(line, error);
-        app.set_ad_mode(w[1].text == "rewarded" ? AdKind::Rewarded : AdKind::Interstitial, *mode);
-        return 0;
-    });
+        return AdModeSetting::parse(text, error);
+    };
+    runner.add_command({"ads", "rewarded|interstitial fill|nofill|late S|display-fail|quit-early",
+                        [read](const ScriptLine& line) -> std::optional<std::string> {
+                            std::string error;
+                            if (!read(line, error))
+                                return error;
+                            return std::nullopt;
+                        },
+                        [&app, read](ScriptRunner&, const ScriptLine& line) {
+                            std::string error;
+                            auto mode = read(line, error);
+                            app.set_ad_mode(line.words[1].text == "rewarded" ? AdKind::Rewarded : AdKind::Interstitial,
+                                            *mode);
+                            return 0;
+                        }});
 }
 
 } // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Settings.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -30,6 +32,9 @@ void CanvasRenderer::draw(Node* root, RenderDevice& device) {
 void CanvasRenderer::render_frame(Scene& scene, RenderDevice& device, Color clear) {
     device.begin_frame(clear);
     draw(scene, device);
+    if (settings().get_bool("physics_debug_draw"))
+        if (auto* world = scene.root()->get_component<PhysicsWorld>())
+            world->debug_draw(device);
     device.end_frame();
 }
 

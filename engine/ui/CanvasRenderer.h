@@ -22,7 +22,7 @@ public:
     void draw(Scene& scene, RenderDevice& device);
     // Draws a subtree, placed and faded as its ancestors place and fade it.
     void draw(Node* root, RenderDevice& device);
-    // begin_frame, draw, end_frame.
+    // begin_frame, draw, the physics shapes when the physics_debug_draw setting is on, end_frame.
     void render_frame(Scene& scene, RenderDevice& device, Color clear);
 
     // Graphics the last draw reached (enabled, on shown nodes); their own colour may still hide them.

@@ -1,6 +1,7 @@
 // The engine's UI controls, by the class names layouts use.
 #include "engine/resources/ComponentRegistry.h"
 
+#include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/tween/RegisterTweenAndScrollComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -21,6 +22,7 @@ void register_engine_components() {
     ComponentRegistry::add<PointerListener>("PointerListener");
     ComponentRegistry::add<FrameAnimator>("FrameAnimator");
     register_tween_and_scroll_components();
+    register_physics_components();
 }
 
 } // namespace engine

@@ -33,6 +33,11 @@ check missing_path 2 "names no node" 'boot\ntap Nowhere/btn_Nothing\n'
 check bad_line 2 "bad_line.play:2" 'boot\nwiat 3\n'
 check unterminated 2 "unterminated" 'boot\nexpect log "open\n'
 check store_roundtrip 0 "" 'boot\nstore set k int 7\nrestart\nexpect store k 7\nstore delete k\nexpect store k absent\n'
+# The commands the application adds are checked before the script runs, like the built-in ones.
+check ads_malformed 2 "ads needs rewarded|interstitial" 'boot\nwait 1\nads video fill\n'
+check ads_mode_malformed 2 "ads_mode_malformed.play:3" 'boot\nwait 1\nads rewarded sometimes\n'
+check monkey_malformed 2 "monkey needs N [SEED]" 'boot\nwait 1\nmonkey dance\n'
+check exists_absent 0 "" 'boot\nexpect exists Nowhere/btn_Nothing false\nexpect exists Title true\n'
 
 # The command line itself.
 out=$("$game" --seed abc 2>&1); rc=$?

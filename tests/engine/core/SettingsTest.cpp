@@ -26,7 +26,8 @@ const char* const kBase = R"({
   "font_path": "",
   "font_bold_path": "",
   "window_width": 540,
-  "window_height": 960
+  "window_height": 960,
+  "physics_debug_draw": false
 })";
 
 class SettingsTest : public ::testing::Test {

@@ -3,9 +3,16 @@
 #include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/resources/Sprite.h"
 #include "engine/runner/ScriptRunner.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
 
 #include <map>
 #include <memory>
@@ -19,6 +26,17 @@ struct Label : Component {
     std::string text;
 };
 
+const Sprite& gold_sprite() {
+    static const Sprite sprite = [] {
+        Sprite s;
+        s.atlas = "MG_SpriteAltas/Test";
+        s.name = "MG_Sprite_Gold";
+        s.size = {64, 64};
+        return s;
+    }();
+    return sprite;
+}
+
 // A scene with a counter that a tap at its place increments, a label and a hidden node.
 class FakeHost : public RunnerHost {
 public:
@@ -29,6 +47,18 @@ public:
         label = counter->add_component<Label>();
         label->text = "Count: " + std::to_string(store_ints["taps"]);
         panel->create_child("hidden")->set_active(false);
+        // Nodes for the inspecting commands: a turned sprite, a slider, a list with one row off.
+        Node* icon = panel->create_child("Icon");
+        icon->set_local_position({100, -200, 0});
+        icon->set_local_rotation(30);
+        icon->set_local_scale({2, 2, 1});
+        icon->add_component<Image>()->set_sprite(&gold_sprite());
+        panel->create_child("Blank")->add_component<Image>();
+        panel->create_child("Volume")->add_component<Slider>()->set_value(0.25f);
+        Node* list = panel->create_child("List");
+        list->create_child("row_1");
+        list->create_child("row_2")->set_active(false);
+        list->create_child("row_3");
         ++boots;
         log_info("booted {}", boots);
         return true;
@@ -39,15 +69,25 @@ public:
     void step_frame(double dt) override {
         m_scene->step(dt);
         ++frames;
+        // A pop-up appears after half a second; the list is switched off after a third of one.
+        if (frames == 30)
+            m_scene->root()->create_child("Popup");
+        if (frames == 20)
+            if (Node* panel = m_scene->root()->find_descendant("Panel"))
+                panel->find_descendant("List")->set_active(false);
     }
     void app_event(RunnerAppEvent e) override { app_events.push_back(e); }
     void pointer(RunnerPointer phase, Vec2 p) override {
+        pointers.push_back({phase, p});
         if (phase == RunnerPointer::Up && p.x == 540 && p.y == 960) {
             store_ints["taps"]++;
             label->text = "Count: " + std::to_string(store_ints["taps"]);
         }
     }
-    Vec2 canvas_center(const Node*) override { return {540, 960}; }
+    Vec2 canvas_center(const Node* n) override {
+        Vec3 w = n->world_position();
+        return world_to_canvas({w.x, w.y});
+    }
     std::optional<std::string> text_of(const Node* n) override {
         if (auto* l = n->get_component_in_children<Label>())
             return l->text;
@@ -60,6 +100,8 @@ public:
             return it->second;
         if (auto it = store_texts.find(key); it != store_texts.end())
             return it->second;
+        if (auto it = store_floats.find(key); it != store_floats.end())
+            return it->second;
         return std::nullopt;
     }
     void store_set(const std::string& key, const StoredValue& v) override {
@@ -67,6 +109,8 @@ public:
             store_ints[key] = *i;
         else if (auto* s = std::get_if<std::string>(&v))
             store_texts[key] = *s;
+        else
+            store_floats[key] = std::get<float>(v);
     }
     void store_delete(const std::string& key) override {
         store_ints.erase(key);
@@ -82,7 +126,9 @@ public:
     Label* label = nullptr;
     std::map<std::string, int> store_ints;
     std::map<std::string, std::string> store_texts;
+    std::map<std::string, float> store_floats;
     std::vector<RecordedEvent> recorded;
+    std::vector<std::pair<RunnerPointer, Vec2>> pointers;
     std::vector<RunnerAppEvent> app_events;
     int boots = 0;
     long frames = 0;
@@ -131,6 +177,173 @@ TEST(ScriptRunnerTest, ExitCodesForGoodFailingAndMalformedScripts) {
         EXPECT_EQ(r.code, c.code) << c.script << "\n" << r.err;
         EXPECT_NE(r.err.find(c.err_part), std::string::npos) << c.script << "\n" << r.err;
     }
+}
+
+// Every command of the inspecting and waiting families: what passes, what fails (exit 1) and a
+// line that cannot be read (exit 2). The fake scene: Panel/Icon at canvas (640, 760), turned 30
+// degrees, sprite MG_Sprite_Gold; Panel/Volume a slider at 0.25; Panel/List with rows 1 and 3
+// active (switched off at frame 20); Popup created at frame 30; text_Count says "Count: 0".
+TEST(ScriptRunnerTest, InspectingCommandsPassFailAndRefuseMalformedLines) {
+    struct Case {
+        const char* line;
+        int code;
+        const char* err_part;
+    } cases[] = {
+        {"expect exists Panel/Icon true", 0, ""},
+        {"expect exists Panel/Nothing false", 0, ""},
+        {"expect exists Panel/Nothing true", 1, "no node at that path"},
+        {"expect exists Icon false", 1, "the node exists"},
+        {"expect exists Icon maybe", 2, "true|false"},
+        {"expect sprite Icon MG_Sprite_Gold", 0, ""},
+        {"expect sprite Icon MG_Sprite_Cash", 1, "\"MG_Sprite_Gold\" of the atlas"},
+        {"expect sprite Blank none", 0, ""},
+        {"expect sprite Blank MG_Sprite_Gold", 1, "no sprite"},
+        {"expect sprite text_Count x", 1, "no image"},
+        {"expect sprite Nothing x", 2, "names no node"},
+        {"expect sprite Icon", 2, "expect sprite needs PATH NAME"},
+        {"expect value Volume 0.25", 0, ""},
+        {"expect value Volume 0.3 0.1", 0, ""},
+        {"expect value Volume 0.3", 1, "found: 0.25"},
+        {"expect value Icon 0", 1, "no slider"},
+        {"expect value Volume high", 2, "needs numbers"},
+        {"expect position Icon 640 760", 0, ""},
+        {"expect position Icon 641 759 1.5", 0, ""},
+        {"expect position Icon 641 760", 1, "found: 640 760"},
+        {"expect position Icon 640", 2, "PATH X Y [TOL]"},
+        {"expect rotation Icon 30", 0, ""},
+        {"expect rotation Icon -330", 0, ""},
+        {"expect rotation Icon 390", 0, ""},
+        {"expect rotation Icon 32 1", 1, "found: 30 degrees"},
+        {"expect rotation Icon", 2, "PATH DEGREES [TOL]"},
+        {"expect count Panel/List 2", 0, ""},
+        {"expect count Panel/List 3", 1, "2 active of 3 children"},
+        {"expect count Panel/List -1", 2, "whole number"},
+        {"wait until Popup shown", 0, ""},
+        {"wait until Popup shown max 0.25", 1, "still not shown after 0.25 s"},
+        {"wait until Panel/List hidden", 0, ""},
+        {"wait until Panel/Icon hidden max 0.5", 1, "still shown after 0.5 s"},
+        {"wait until Popup visible", 2, "shown or hidden"},
+        {"wait until Popup shown max", 2, "wait until needs"},
+        {"wait until Popup shown for 3", 2, "max SECONDS"},
+        {"expect no log \"never written\"", 0, ""},
+        {"expect no log \"boot(ed)? \\d\"", 1, "found: \"booted 1\""},
+        {"expect no log \"(\"", 2, "bad regular expression"},
+        {"expect no event x", 2, "expect no needs log"},
+        {"expect frobnicated Icon", 2, "expect needs text, shown, exists"},
+        {"dump tree extra", 2, "takes no more words"},
+    };
+    for (auto& c : cases) {
+        FakeHost host;
+        auto r = run(host, std::string("boot\n") + c.line + "\n");
+        EXPECT_EQ(r.code, c.code) << c.line << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.err_part), std::string::npos) << c.line << "\n" << r.err;
+    }
+}
+
+TEST(ScriptRunnerTest, TouchesAndDragsOnNamedNodesLandOnTheirCentres) {
+    struct Case {
+        const char* line;
+        int code;
+        std::vector<std::pair<RunnerPointer, Vec2>> pointers;
+    } cases[] = {
+        {"touch down Icon", 0, {{RunnerPointer::Down, {640, 760}}}},
+        {"touch move 10 20", 0, {{RunnerPointer::Move, {10, 20}}}},
+        {"touch up Panel/Icon", 0, {{RunnerPointer::Up, {640, 760}}}},
+        {"drag text_Count to Icon steps 2", 0,
+         {{RunnerPointer::Down, {540, 960}}, {RunnerPointer::Move, {590, 860}}, {RunnerPointer::Move, {640, 760}},
+          {RunnerPointer::Up, {640, 760}}}},
+        {"drag Icon through 640 800 700 800 steps 1", 0,
+         {{RunnerPointer::Down, {640, 760}}, {RunnerPointer::Move, {640, 800}}, {RunnerPointer::Move, {700, 800}},
+          {RunnerPointer::Up, {700, 800}}}},
+        {"touch down Nothing", 2, {}},
+        {"drag Icon to Nothing", 2, {}},
+        {"touch down 10", 2, {}},
+        {"touch down 10 y", 2, {}},
+        {"touch sideways Icon", 2, {}},
+        {"drag Icon", 2, {}},
+        {"drag Icon to", 2, {}},
+        {"drag Icon to A B", 2, {}},
+        {"drag Icon through 10", 2, {}},
+        {"drag Icon through 10 x", 2, {}},
+        {"drag Icon along 10 20", 2, {}},
+        {"drag Icon to text_Count steps 0", 2, {}},
+    };
+    for (auto& c : cases) {
+        FakeHost host;
+        auto r = run(host, std::string("boot\n") + c.line + "\n");
+        EXPECT_EQ(r.code, c.code) << c.line << "\n" << r.err;
+        ASSERT_EQ(host.pointers.size(), c.pointers.size()) << c.line;
+        for (std::size_t i = 0; i < c.pointers.size(); ++i) {
+            EXPECT_EQ(host.pointers[i].first, c.pointers[i].first) << c.line << " #" << i;
+            EXPECT_NEAR(host.pointers[i].second.x, c.pointers[i].second.x, 1e-3) << c.line << " #" << i;
+            EXPECT_NEAR(host.pointers[i].second.y, c.pointers[i].second.y, 1e-3) << c.line << " #" << i;
+        }
+    }
+}
+
+TEST(ScriptRunnerTest, StoreExpectationsCheckTheStoredKind) {
+    struct Case {
+        const char* line;
+        int code;
+        const char* err_part;
+    } cases[] = {
+        {"expect store n 15", 0, ""},
+        {"expect store n int 15", 0, ""},
+        {"expect store n \"15\"", 1, "15 (int)"},
+        {"expect store n text 15", 1, "15 (int)"},
+        {"expect store n float 15", 1, "15 (int)"},
+        {"expect store s \"15\"", 0, ""},
+        {"expect store s text \"15\"", 0, ""},
+        {"expect store s 15", 1, "\"15\" (text)"},
+        {"expect store s int 15", 1, "\"15\" (text)"},
+        {"expect store w word", 0, ""},
+        {"expect store f 2.5", 0, ""},
+        {"expect store f float 2.5", 0, ""},
+        {"expect store f int 2", 1, "2.5 (float)"},
+        {"expect store n ~ \"^1[0-9]$\"", 0, ""},
+        {"expect store s ~ \"5\"", 0, ""},
+        {"expect store f ~ \"^2\\.5$\"", 0, ""},
+        {"expect store s ~ \"^5\"", 1, "\"15\" (text)"},
+        {"expect store none ~ \".*\"", 1, "absent"},
+        {"expect store none absent", 0, ""},
+        {"expect store n absent", 1, "15 (int)"},
+        {"expect store n int fifteen", 2, "whole number"},
+        {"expect store n float x", 2, "needs a number"},
+        {"expect store n long 15", 2, "the kind int, float or text"},
+        {"expect store n ~ \"(\"", 2, "bad regular expression"},
+        {"expect store n", 2, "expect store needs"},
+    };
+    for (auto& c : cases) {
+        FakeHost host;
+        auto r = run(host, std::string("boot\nstore set n int 15\nstore set s text \"15\"\nstore set w text word\n"
+                                       "store set f float 2.5\n") +
+                               c.line + "\n");
+        EXPECT_EQ(r.code, c.code) << c.line << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.err_part), std::string::npos) << c.line << "\n" << r.err;
+    }
+}
+
+TEST(ScriptRunnerTest, DumpTreeShowsSpritePositionScaleRotationAndAlpha) {
+    FakeHost host;
+    auto r = run(host, "boot\ndump tree\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto j = nlohmann::json::parse(r.out);
+    const nlohmann::json* icon = nullptr;
+    std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& n) {
+        if (n.value("name", "") == "Icon")
+            icon = &n;
+        if (n.contains("children"))
+            for (auto& c : n.at("children"))
+                find(c);
+    };
+    find(j);
+    ASSERT_NE(icon, nullptr) << r.out;
+    EXPECT_EQ((*icon)["sprite"], "MG_Sprite_Gold");
+    EXPECT_NEAR((*icon)["position"][0].get<double>(), 640, 1e-3);
+    EXPECT_NEAR((*icon)["position"][1].get<double>(), 760, 1e-3);
+    EXPECT_NEAR((*icon)["scale"][0].get<double>(), 2, 1e-3);
+    EXPECT_NEAR((*icon)["rotation"].get<double>(), 30, 1e-3);
+    EXPECT_NEAR((*icon)["color_alpha"].get<double>(), 1, 1e-3);
 }
 
 TEST(ScriptRunnerTest, WaitRunsSixtyFramesASecondAndTapReachesTheHost) {
