@@ -15,9 +15,22 @@ def save(name, doc):
     open(os.path.join(folder, name + '.svg'), 'w').write(doc.svg())
 
 
+PIPS = {1: [(0, 0)], 2: [(-1, -1), (1, 1)], 3: [(-1, -1), (0, 0), (1, 1)],
+        4: [(-1, -1), (1, -1), (-1, 1), (1, 1)], 5: [(-1, -1), (1, -1), (0, 0), (-1, 1), (1, 1)],
+        6: [(-1, -1), (1, -1), (-1, 0), (1, 0), (-1, 1), (1, 1)]}
+
+
 def face(n):
+    """A die face; the shine runs along the top edge so that it never covers a pip."""
     d = Doc(256, 256, title='Die face %d.' % n)
-    d.add(die(d, n))
+    ic = Icon(d)
+    ic.sil(rect(28, 28, 200, 200, 46))
+    ic.paint(rect(28, 28, 200, 200, 46), '#D9D0F5')
+    ic.paint(rect(28, 28, 200, 186, 46), WHITE)
+    ic.paint(rect(70, 40, 116, 12, 6), '#EDE8FF')
+    for px, py in PIPS[n]:
+        ic.paint(circle(128 + px * 52, 122 + py * 52, 20), RED if n == 1 else OUT)
+    d.add(ic.out())
     return d
 
 
