@@ -257,7 +257,8 @@ engine::Routine MG_GamePanel_Dice::WaitMoveStep() {
             const float t = std::clamp(p, 0.0f, 1.0f);
             const float height = upMaxY * (p <= 0.5f ? p : 1.0f - p);
             trans_CurrentStep->set_local_position(start + (end - start) * t + up * height);
-            if (p >= 1)
+            // Summed frame times fall a hair short of 1 after exactly 0.25 s.
+            if (p >= 1 - HopEpsilon)
                 break;
         }
         // The hop's last frame may overshoot the arc; the marker rests exactly on its brick.

@@ -31,6 +31,7 @@ public:
 
     static constexpr float upMaxY = 100.0f; // hop height factor: 50 units at mid-hop
     static constexpr float HopSpeed = 4.0f; // hops per second of real time
+    static constexpr float HopEpsilon = 1e-4f;
     static constexpr const char* RollParameter = "RollStart";
 
     // --- Layout references ---
