@@ -20,6 +20,10 @@ class RewardedAds : public engine::Component {
 public:
     std::string _adUnitId;
     int _retryAttempt = 0; // consecutive load failures
+    // Real time (seconds since start-up) of the last video that failed to display; -1 for none.
+    // The request that asked for it gets no callback, so the reliability harness reads this to
+    // tell a silent video button from a dead one.
+    double lastDisplayFailure = -1;
 
     // Stores the unit, subscribes to the SDK's rewarded notifications and loads.
     void Initialize(std::string adUnitId);
