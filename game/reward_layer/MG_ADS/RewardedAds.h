@@ -2,34 +2,22 @@
 // analytics, and pays a granted reward when the video closes.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Routine.h"
+#include "reward_layer/MG_ADS/AdUnitLoader.h"
 
-#include <cstdint>
 #include <string>
-
-namespace engine {
-class AdSdk;
-struct AdError;
-struct AdReward;
-} // namespace engine
 
 namespace VevozuVuzeve {
 
-class RewardedAds : public engine::Component {
+class RewardedAds : public AdUnitLoader {
 public:
-    std::string _adUnitId;
-    int _retryAttempt = 0; // consecutive load failures
+    RewardedAds() : AdUnitLoader("RewardedAds", engine::AdKind::Rewarded) {}
     // Real time (seconds since start-up) of the last video that failed to display; -1 for none.
     // The request that asked for it gets no callback, so the reliability harness reads this to
     // tell a silent video button from a dead one.
     double lastDisplayFailure = -1;
 
-    // Stores the unit, subscribes to the SDK's rewarded notifications and loads.
-    void Initialize(std::string adUnitId);
-    void Load();
-
-    void on_destroyed() override;
+protected:
+    engine::AdListener MakeListener() override;
 
 private:
     void OnRewardedAdLoadedEvent(const std::string& adUnitId);
@@ -39,10 +27,6 @@ private:
     void OnRewardedAdClickedEvent(const std::string& adUnitId);
     void OnRewardedAdHiddenEvent(const std::string& adUnitId);
     void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const engine::AdReward& reward);
-    [[nodiscard]] engine::Routine LoadAfter(double seconds);
-
-    engine::AdSdk* m_sdk = nullptr;
-    std::uint64_t m_listener = 0;
 };
 
 } // namespace VevozuVuzeve

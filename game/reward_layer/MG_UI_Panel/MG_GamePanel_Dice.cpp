@@ -20,7 +20,6 @@
 #include "reward_layer/MG_UI_Other/MG_TextFormat.h"
 #include "reward_layer/MG_UI_Panel/MG_DiceBoardRules.h"
 #include "reward_layer/MG_UI_Panel/MG_MenuPanel.h"
-#include "reward_layer/MG_UI_Panel/MG_PopPanelShared.h"
 
 #include <algorithm>
 #include <array>
@@ -55,16 +54,15 @@ void ShowPop(MG_PopPanelType type) {
 } // namespace
 
 void MG_GamePanel_Dice::load_fields(engine::FieldReader& fields) {
-    img_Bricks = fields.get_component_list<engine::Image>("img_Bricks");
-    if (img_Bricks.size() != static_cast<std::size_t>(Rules::BrickCount))
+    REQUIRE_FIELD(fields, img_Bricks);
+    if (fields.has("img_Bricks") && img_Bricks.size() != static_cast<std::size_t>(Rules::BrickCount))
         fields.report("img_Bricks", "must list exactly 26 brick images, one per brick, in path order");
-    trans_CurrentStep = RequiredNode(fields, "trans_CurrentStep");
-    btn_Roll = RequiredComponent<engine::Button>(fields, "btn_Roll");
-    text_RollNum = RequiredComponent<engine::Text>(fields, "text_RollNum");
-    text_GiftNum = RequiredComponent<engine::Text>(fields, "text_GiftNum");
-    img_Dice = RequiredComponent<engine::Image>(fields, "img_Dice");
-    if (fields.has("img_BG"))
-        img_BG = fields.get_component<engine::Image>("img_BG");
+    REQUIRE_FIELD(fields, trans_CurrentStep);
+    REQUIRE_FIELD(fields, btn_Roll);
+    REQUIRE_FIELD(fields, text_RollNum);
+    REQUIRE_FIELD(fields, text_GiftNum);
+    REQUIRE_FIELD(fields, img_Dice);
+    READ_FIELD(fields, img_BG);
 }
 
 const engine::Sprite* MG_GamePanel_Dice::AtlasSprite(const std::string& name) {

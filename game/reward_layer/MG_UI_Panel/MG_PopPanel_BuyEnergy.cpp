@@ -13,8 +13,8 @@
 namespace VevozuVuzeve::UI {
 
 void MG_PopPanel_BuyEnergy::load_fields(engine::FieldReader& fields) {
-    btn_Close = RequiredComponent<engine::Button>(fields, "btn_Close");
-    btn_Buy = RequiredComponent<engine::Button>(fields, "btn_Buy");
+    REQUIRE_FIELD(fields, btn_Close);
+    REQUIRE_FIELD(fields, btn_Buy);
 }
 
 void MG_PopPanel_BuyEnergy::on_created() {
@@ -27,8 +27,7 @@ void MG_PopPanel_BuyEnergy::on_created() {
 }
 
 engine::Routine MG_PopPanel_BuyEnergy::OnEnter() {
-    m_opening.Begin();
-    m_closeRequested = false;
+    BeginOpening();
     clickTime = 0;
     if (img_Close)
         img_Close->set_color({0, 0, 0, 0});
@@ -39,8 +38,7 @@ engine::Routine MG_PopPanel_BuyEnergy::OnEnter() {
 }
 
 engine::Routine MG_PopPanel_BuyEnergy::OnExit() {
-    m_opening.End();
-    m_closeRequested = true;
+    EndOpening();
     co_await MG_PopAnimation::Close(*this);
     stop_routine(m_closeReveal);
 }
@@ -52,25 +50,17 @@ engine::Routine MG_PopPanel_BuyEnergy::WaitShowNothanks() {
     co_await MG_PopAnimation::FadeInFromBlack(*img_Close);
 }
 
-void MG_PopPanel_BuyEnergy::CloseSelf() {
-    if (m_closeRequested)
-        return;
-    m_closeRequested = true;
-    if (MG_UIManager::Instance)
-        MG_UIManager::Instance->ClosePopPanelAsync(MG_PopPanelType::BuyDiceEnergy);
-}
-
 void MG_PopPanel_BuyEnergy::OnCloseClick() {
     MG_Manager::Play_ButtonClick();
-    CloseSelf();
+    (void)Close();
 }
 
 void MG_PopPanel_BuyEnergy::OnBuyClick() {
     MG_Manager::Play_ButtonClick();
-    if (m_closeRequested)
+    if (CloseRequested())
         return;
     ++clickTime;
-    MG_Manager::ShowRV(m_opening.Guard([this] { OnBuyCallback(); }, "Buy MG_PopPanel_BuyEnergy"), clickTime,
+    MG_Manager::ShowRV(WhileOpen([this] { OnBuyCallback(); }, "Buy MG_PopPanel_BuyEnergy"), clickTime,
                        "buy dice energy");
 }
 
@@ -78,7 +68,7 @@ void MG_PopPanel_BuyEnergy::OnBuyCallback() {
     clickTime = 0;
     if (MG_Manager::Instance)
         MG_Manager::Instance->Add_Save_DiceLife(EnergyPerVideo);
-    CloseSelf();
+    (void)Close();
 }
 
 } // namespace VevozuVuzeve::UI

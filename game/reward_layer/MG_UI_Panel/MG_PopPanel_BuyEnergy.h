@@ -2,8 +2,7 @@
 // control has appeared.
 #pragma once
 
-#include "reward_layer/MG_UI_Panel/MG_PopPanelShared.h"
-#include "reward_layer/MG_UI_Panel/MG_UIBase.h"
+#include "reward_layer/MG_UI_Panel/MG_PopPanelBase.h"
 
 namespace engine {
 class Button;
@@ -12,8 +11,10 @@ class Image;
 
 namespace VevozuVuzeve::UI {
 
-class MG_PopPanel_BuyEnergy : public MG_UIBase {
+class MG_PopPanel_BuyEnergy : public MG_PopPanelBase {
 public:
+    MG_PopPanel_BuyEnergy() : MG_PopPanelBase(MG_PopPanelType::BuyDiceEnergy) {}
+
     static constexpr int EnergyPerVideo = 10;
 
     // --- Layout references ---
@@ -37,11 +38,8 @@ public:
     [[nodiscard]] engine::Routine WaitShowNothanks();
 
 private:
-    void CloseSelf();
 
-    MG_PopOpening m_opening;
     engine::RoutineHandle m_closeReveal;
-    bool m_closeRequested = false;
 };
 
 } // namespace VevozuVuzeve::UI

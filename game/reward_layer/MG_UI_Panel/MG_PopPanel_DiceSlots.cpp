@@ -65,16 +65,16 @@ std::string MG_PopPanel_DiceSlots::SymbolFor(bool isGold, int amount, bool& exac
 }
 
 void MG_PopPanel_DiceSlots::load_fields(engine::FieldReader& fields) {
-    btn_Spin = RequiredComponent<engine::Button>(fields, "btn_Spin");
-    img_buttonText = RequiredComponent<engine::Image>(fields, "img_buttonText");
-    img_L = RequiredComponent<engine::Image>(fields, "img_L");
-    img_M = RequiredComponent<engine::Image>(fields, "img_M");
-    img_R = RequiredComponent<engine::Image>(fields, "img_R");
-    img_Light = RequiredComponent<engine::Image>(fields, "img_Light");
-    _ButtonAnimation = RequiredComponent<MG_Slots_ButtonAnimation>(fields, "_ButtonAnimation");
-    text_nothanks = RequiredComponent<engine::Text>(fields, "text_nothanks");
-    color_EndThanks = fields.get_color("color_EndThanks", color_EndThanks);
-    color_StartThanks = fields.get_color("color_StartThanks", color_StartThanks);
+    REQUIRE_FIELD(fields, btn_Spin);
+    REQUIRE_FIELD(fields, img_buttonText);
+    REQUIRE_FIELD(fields, img_L);
+    REQUIRE_FIELD(fields, img_M);
+    REQUIRE_FIELD(fields, img_R);
+    REQUIRE_FIELD(fields, img_Light);
+    REQUIRE_FIELD(fields, _ButtonAnimation);
+    REQUIRE_FIELD(fields, text_nothanks);
+    READ_FIELD(fields, color_EndThanks);
+    READ_FIELD(fields, color_StartThanks);
 }
 
 void MG_PopPanel_DiceSlots::on_created() {
@@ -109,8 +109,7 @@ void MG_PopPanel_DiceSlots::SetNothanksShown(float alpha, bool touchable) {
 }
 
 engine::Routine MG_PopPanel_DiceSlots::OnEnter() {
-    m_opening.Begin();
-    m_closeRequested = false;
+    BeginOpening();
     clickTime = 0;
     isSpining = false;
     needAd = false;
@@ -123,8 +122,7 @@ engine::Routine MG_PopPanel_DiceSlots::OnEnter() {
 }
 
 engine::Routine MG_PopPanel_DiceSlots::OnExit() {
-    m_opening.End();
-    m_closeRequested = true;
+    EndOpening();
     co_await MG_PopAnimation::Close(*this);
     if (MG_Manager* manager = MG_Manager::Instance) {
         if (isSpining) {
@@ -141,25 +139,17 @@ engine::Routine MG_PopPanel_DiceSlots::OnExit() {
     stop_routine(m_light);
 }
 
-void MG_PopPanel_DiceSlots::CloseSelf() {
-    if (m_closeRequested)
-        return;
-    m_closeRequested = true;
-    if (MG_UIManager::Instance)
-        MG_UIManager::Instance->ClosePopPanelAsync(MG_PopPanelType::DiceSlotsPanel);
-}
-
 void MG_PopPanel_DiceSlots::Roll() {
     rewardNum = MG_Manager::Instance ? MG_Manager::Instance->Random_DiceSlotsReward(rewardIsGold, rewardMutiple) : 0;
 }
 
 void MG_PopPanel_DiceSlots::OnSpinButtonClick() {
     MG_Manager::Play_ButtonClick();
-    if (isSpining || m_closeRequested)
+    if (isSpining || CloseRequested())
         return;
     if (needAd) {
         ++clickTime;
-        MG_Manager::ShowRV(m_opening.Guard([this] { OnSpinAdCallback(); }, "Spin MG_PopPanel_DiceSlots"), clickTime,
+        MG_Manager::ShowRV(WhileOpen([this] { OnSpinAdCallback(); }, "Spin MG_PopPanel_DiceSlots"), clickTime,
                            "dice slots extra spin");
         return;
     }
@@ -171,7 +161,7 @@ void MG_PopPanel_DiceSlots::OnSpinButtonClick() {
 
 void MG_PopPanel_DiceSlots::OnSpinAdCallback() {
     // A video that comes back while the reels still run (a second press during the wait) spins nothing.
-    if (isSpining || m_closeRequested)
+    if (isSpining || CloseRequested())
         return;
     clickTime = 0;
     isSpining = true;
@@ -215,7 +205,7 @@ engine::Routine MG_PopPanel_DiceSlots::StartSpin() {
     stop_routine(m_light);
 
     if (rewardNum != 0) {
-        CloseSelf();
+        (void)Close();
         if (MG_Manager* manager = MG_Manager::Instance) {
             if (rewardIsGold)
                 manager->Show_MostRewardPanel(MG_RewardPanelType::AdRandom, MG_RewardType::Gold, rewardNum,
@@ -259,12 +249,12 @@ engine::Routine MG_PopPanel_DiceSlots::WaitShowNothanks() {
 
 void MG_PopPanel_DiceSlots::OnNothanksClick() {
     MG_Manager::Play_ButtonClick();
-    if (isSpining || m_closeRequested)
+    if (isSpining || CloseRequested())
         return;
-    MG_Manager::ShowIV(m_opening.Guard([this] { OnPopAdCallback(); }, "Close MG_PopPanel_DiceSlots"),
+    MG_Manager::ShowIV(WhileOpen([this] { OnPopAdCallback(); }, "Close MG_PopPanel_DiceSlots"),
                        "dice slots nothanks");
 }
 
-void MG_PopPanel_DiceSlots::OnPopAdCallback() { CloseSelf(); }
+void MG_PopPanel_DiceSlots::OnPopAdCallback() { (void)Close(); }
 
 } // namespace VevozuVuzeve::UI

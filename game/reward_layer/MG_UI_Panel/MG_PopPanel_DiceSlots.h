@@ -4,8 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "reward_layer/MG_UI_Other/MG_SlotReels.h"
-#include "reward_layer/MG_UI_Panel/MG_PopPanelShared.h"
-#include "reward_layer/MG_UI_Panel/MG_UIBase.h"
+#include "reward_layer/MG_UI_Panel/MG_PopPanelBase.h"
 
 #include <array>
 #include <optional>
@@ -25,8 +24,10 @@ namespace VevozuVuzeve::UI {
 
 class MG_Slots_ButtonAnimation;
 
-class MG_PopPanel_DiceSlots : public MG_UIBase {
+class MG_PopPanel_DiceSlots : public MG_PopPanelBase {
 public:
+    MG_PopPanel_DiceSlots() : MG_PopPanelBase(MG_PopPanelType::DiceSlotsPanel) {}
+
     // The reel strip's symbols in the strip's order, with the vertical texture offset that shows each.
     static constexpr std::array<std::pair<std::string_view, float>, 10> dic_name_offsetY{{
         {"Cash5", 0.848f},
@@ -97,14 +98,11 @@ public:
 private:
     void Roll();
     void SetNothanksShown(float alpha, bool touchable);
-    void CloseSelf();
 
     MG_SlotReels m_reels;
-    MG_PopOpening m_opening;
     engine::RoutineHandle m_light;
     engine::RoutineHandle m_nothanks;
     engine::AudioPlayer* m_reelSound = nullptr;
-    bool m_closeRequested = false;
 };
 
 } // namespace VevozuVuzeve::UI
