@@ -15,6 +15,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRef.h"
 
 #include <functional>
 #include <string>
@@ -52,7 +53,7 @@ public:
 
     // The image the frames go to; none means the Image on the animator's node.
     Image* target() const;
-    void set_target(Image* image) { m_target = image; }
+    void set_target(Image* image);
 
     // --- the parameter ---
     const std::string& parameter() const { return m_parameter; }
@@ -85,7 +86,7 @@ private:
     std::string m_end_event;
     std::string m_parameter;
     bool m_value = false;
-    Image* m_target = nullptr;
+    ComponentRef<Image> m_target;
 
     bool m_playing = false;
     bool m_finished = false;

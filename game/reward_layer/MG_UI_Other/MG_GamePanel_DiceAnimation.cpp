@@ -20,8 +20,8 @@ void MG_GamePanel_DiceAnimation::on_animation_event(std::string_view event) {
 }
 
 void MG_GamePanel_DiceAnimation::RollEnd() {
-    if (parent && engine::Component::is_alive(parent))
-        parent->RollEnd();
+    if (MG_GamePanel_Dice* dice = parent)
+        dice->RollEnd();
 }
 
 } // namespace VevozuVuzeve::UI

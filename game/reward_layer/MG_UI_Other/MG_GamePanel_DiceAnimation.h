@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRef.h"
 #include "engine/ui/FrameAnimator.h"
 
 #include <string_view>
@@ -14,7 +15,7 @@ class MG_GamePanel_DiceAnimation : public engine::Component, public engine::Anim
 public:
     static constexpr std::string_view EndEvent = "RollEnd";
 
-    MG_GamePanel_Dice* parent = nullptr; // found among the die's parents at creation
+    engine::ComponentRef<MG_GamePanel_Dice> parent; // found among the die's parents at creation
 
     void on_created() override;
     void on_animation_event(std::string_view event) override;

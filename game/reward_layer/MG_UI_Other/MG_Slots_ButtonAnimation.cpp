@@ -29,9 +29,9 @@ void MG_Slots_ButtonAnimation::on_created() {
 }
 
 void MG_Slots_ButtonAnimation::on_destroyed() {
-    if (m_button && engine::Component::is_alive(m_button)) {
-        m_button->remove_press_listener(m_down);
-        m_button->remove_press_listener(m_up);
+    if (engine::Button* button = m_button) {
+        button->remove_press_listener(m_down);
+        button->remove_press_listener(m_up);
     }
     m_button = nullptr;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRef.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,7 +25,7 @@ public:
     void on_destroyed() override;
 
 private:
-    engine::Button* m_button = nullptr;
+    engine::ComponentRef<engine::Button> m_button;
     std::uint64_t m_down = 0;
     std::uint64_t m_up = 0;
 };

@@ -40,7 +40,7 @@ std::string LifeText(int life) { return std::to_string(life) + " / " + std::to_s
 
 void CheckGuidOfMenu() {
     MG_UIManager* ui = MG_UIManager::Instance;
-    if (ui && ui->MenuPanel && engine::Component::is_alive(ui->MenuPanel))
+    if (ui && ui->MenuPanel)
         ui->MenuPanel->CheckGuid();
     else
         engine::log_warning("CheckGuid MG_MenuPanel Error : panel has not show.");

@@ -130,8 +130,7 @@ engine::Routine MG_PopPanel_DiceSlots::OnExit() {
         } else if (manager->hasGift) {
             manager->hasGift = false;
             manager->Random_DiceOrExtraReward(MG_PopRewardPanel_RewardType::Extra);
-        } else if (MG_UIManager::Instance && MG_UIManager::Instance->MenuPanel &&
-                   engine::Component::is_alive(MG_UIManager::Instance->MenuPanel)) {
+        } else if (MG_UIManager::Instance && MG_UIManager::Instance->MenuPanel) {
             MG_UIManager::Instance->MenuPanel->CheckGuid();
         }
     }

@@ -119,7 +119,7 @@ protected:
         ui->ShowGamePanel(VevozuVuzeve::UI::MG_GamePanelType::DicePanel);
         frames(2);
         auto found = ui->LoadedPanel_Dic.find(static_cast<int>(VevozuVuzeve::UI::MG_GamePanelType::DicePanel));
-        return found == ui->LoadedPanel_Dic.end() ? nullptr : dynamic_cast<Dice*>(found->second);
+        return found == ui->LoadedPanel_Dic.end() ? nullptr : dynamic_cast<Dice*>(found->second.get());
     }
 
     // A stored board of one kind everywhere but brick 0.

@@ -57,7 +57,7 @@ protected:
         ui->ShowPopPanelAsync(type);
         frames(10);
         auto found = ui->LoadedPanel_Dic.find(static_cast<int>(type));
-        return found == ui->LoadedPanel_Dic.end() ? nullptr : dynamic_cast<Panel*>(found->second);
+        return found == ui->LoadedPanel_Dic.end() ? nullptr : dynamic_cast<Panel*>(found->second.get());
     }
     bool OnStack(const VevozuVuzeve::UI::MG_UIBase* panel) const {
         return std::find(ui->Panel_Stack.begin(), ui->Panel_Stack.end(), panel) != ui->Panel_Stack.end();
@@ -240,7 +240,7 @@ TEST_F(DiceSlotsTest, TheEnergyPurchaseClosesOnlyAfterItsControlAppearedAndCapsT
     SaveManager::set_DiceLife(15);
     ui->ShowPopPanelAsync(MG_PopPanelType::BuyDiceEnergy);
     frames(1);
-    auto* energy = dynamic_cast<MG_PopPanel_BuyEnergy*>(ui->LoadedPanel_Dic.at(11));
+    auto* energy = dynamic_cast<MG_PopPanel_BuyEnergy*>(ui->LoadedPanel_Dic.at(11).get());
     ASSERT_NE(energy, nullptr);
     // 0.1 s pop-in, 1 s invisible, 0.5 s fade: dead until 1.6 s after opening.
     frames(92);
