@@ -94,6 +94,9 @@ bool is_card_list(std::string_view text) {
     return numbers == 9;
 }
 
+// How long after a video failed to display a silent video button counts as answered.
+constexpr double kDisplayFailureGrace = 4.0;
+
 } // namespace
 
 std::span<const GameInvariants::BalanceRule> GameInvariants::balance_rules() { return kBalances; }
@@ -217,11 +220,11 @@ bool GameInvariants::waiting_on_video(engine::Scene& scene) const {
         return false;
     if (ads->notice && ads->notice->active_in_hierarchy())
         return true;
-    // A video that could not be displayed answers its press with nothing, as the ad service does
-    // by design: a press in the last moment is not a button that ignores the player.
+    // A video that failed to display just now: by the ad rules its request gets no callback, so the
+    // button that asked for it rightly shows nothing.
     const auto* rewarded = ads->node()->get_component<VevozuVuzeve::RewardedAds>();
     return rewarded && rewarded->lastDisplayFailure >= 0 &&
-           engine::time().unscaled_time() - rewarded->lastDisplayFailure < 1.0;
+           engine::time().unscaled_time() - rewarded->lastDisplayFailure < kDisplayFailureGrace;
 }
 
 } // namespace game

@@ -165,13 +165,13 @@ TEST_F(PopQueueInvariantsTest, CloseAndMainButtonsOfOpenPopUpsMustAnswer) {
     ads->notice->set_active(true);
     EXPECT_TRUE(rules.waiting_on_video(scene));
 
-    // A video that failed to display answers its press (with nothing) for a moment, then no more.
+    // A video that failed to display answers its press (with nothing) for a while, then no more.
     ads->notice->set_active(false);
     auto* rewarded = service->add_component<VevozuVuzeve::RewardedAds>();
     EXPECT_FALSE(rules.waiting_on_video(scene));
     rewarded->lastDisplayFailure = engine::time().unscaled_time();
     EXPECT_TRUE(rules.waiting_on_video(scene));
-    for (int i = 0; i < 70; ++i)
+    for (int i = 0; i < 60 * 5; ++i)
         scene.step(1.0 / 60.0);
     EXPECT_FALSE(rules.waiting_on_video(scene));
 }

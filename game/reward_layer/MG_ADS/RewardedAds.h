@@ -11,9 +11,9 @@ namespace VevozuVuzeve {
 class RewardedAds : public AdUnitLoader {
 public:
     RewardedAds() : AdUnitLoader("RewardedAds", engine::AdKind::Rewarded) {}
-
-    // Real time of the last video that could not be displayed (-1: none yet). Such a press gets
-    // no callback and no notice; the game's invariants count it as answered.
+    // Real time (seconds since start-up) of the last video that failed to display; -1 for none.
+    // The request that asked for it gets no callback, so the reliability harness reads this to
+    // tell a silent video button from a dead one.
     double lastDisplayFailure = -1;
 
 protected:
