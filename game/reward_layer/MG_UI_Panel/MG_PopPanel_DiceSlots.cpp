@@ -154,8 +154,16 @@ void MG_PopPanel_DiceSlots::OnSpinButtonClick() {
     }
     needAd = true;
     isSpining = true;
+    HoldNothanksWhileSpinning();
     Roll();
     start_routine(StartSpin());
+}
+
+// The link ignores presses while the reels run, so it takes none meanwhile; it comes back as it
+// was (or fades in) when they stop without a win.
+void MG_PopPanel_DiceSlots::HoldNothanksWhileSpinning() {
+    stop_routine(m_nothanks);
+    text_nothanks->set_raycast_target(false);
 }
 
 void MG_PopPanel_DiceSlots::OnSpinAdCallback() {
@@ -164,6 +172,7 @@ void MG_PopPanel_DiceSlots::OnSpinAdCallback() {
         return;
     clickTime = 0;
     isSpining = true;
+    HoldNothanksWhileSpinning();
     Roll();
     start_routine(StartSpin());
 }
@@ -215,7 +224,10 @@ engine::Routine MG_PopPanel_DiceSlots::StartSpin() {
         co_return; // isSpining stays true: the machine is closing with the win
     }
     isSpining = false;
-    m_nothanks = start_routine(WaitShowNothanks());
+    if (text_nothanks->color().a > 0)
+        SetNothanksShown(color_EndThanks.a, true);
+    else
+        m_nothanks = start_routine(WaitShowNothanks());
 }
 
 engine::Routine MG_PopPanel_DiceSlots::AutoShiningLight() {

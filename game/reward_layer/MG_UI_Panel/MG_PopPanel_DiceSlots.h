@@ -85,6 +85,7 @@ public:
     void OnPopAdCallback();
     [[nodiscard]] engine::Routine StartSpin();
     [[nodiscard]] engine::Routine AutoShiningLight();
+    void HoldNothanksWhileSpinning();
     [[nodiscard]] engine::Routine WaitShowNothanks();
 
     // The offset of a symbol by name; none when the strip has no such symbol.
