@@ -19,6 +19,7 @@
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/LightIndicatorController.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MG_GameRedGreenLight.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MoneySphere.h"
+#include "reward_layer/MG_UI_Panel/MG_GamePanel_Slots.h"
 #include "reward_layer/MG_UI_Panel/MG_LoadingPanel.h"
 #include "reward_layer/MG_UI_Panel/MG_MenuPanel.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanelTrigger.h"
@@ -49,6 +50,7 @@ void register_components() {
     ComponentRegistry::add<UI::MG_UIManager>("MG_UIManager");
     ComponentRegistry::add<UI::MG_MenuPanel>("MG_MenuPanel");
     ComponentRegistry::add<UI::MG_GameRedGreenLight>("MG_GameRedGreenLight");
+    ComponentRegistry::add<UI::MG_GamePanel_Slots>("MG_GamePanel_Slots");
     ComponentRegistry::add<UI::LightIndicatorController>("LightIndicatorController");
     ComponentRegistry::add<UI::MoneySphere>("MoneySphere");
     ComponentRegistry::add<UI::FlyCash>("FlyCash");
