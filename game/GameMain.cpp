@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
+#include "plinko/RegisterPlinkoComponents.h"
 #include "reward_layer/MG_ADS/AdjustEventLogger.h"
 #include "reward_layer/MG_ADS/Ads.h"
 #include "reward_layer/MG_ADS/AdsDebugControl.h"
@@ -66,6 +67,7 @@ void register_components() {
     ComponentRegistry::add<UI::MG_PopPanelTrigger>("MG_PopPanelTrigger");
     ComponentRegistry::add<UI::MG_Pop_FlyReward>("MG_Pop_FlyReward");
     ComponentRegistry::add<UI::MG_LoadingPanel>("MG_LoadingPanel");
+    Plinko::RegisterPlinkoComponents();
 }
 
 bool boot_start_scene(engine::Scene& scene) {

@@ -3,6 +3,8 @@
 #include "engine/core/Node.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsDefs.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/core/Random.h"
 #include "framework/Instance/Inst.h"
 #include "plinko/PlinkoBucket.h"
 #include "plinko/PlinkoObstacle.h"
@@ -14,6 +16,7 @@ namespace Plinko {
 
 void Ball::SetIsAdd(bool value) {
     isAdd = value;
+    m_spinPending = value;
     m_still = 0;
     m_anchor = node()->local_position().xy();
 }
@@ -58,6 +61,17 @@ void Ball::on_collision_enter_2d(engine::Node& other) {
 void Ball::on_update(float dt) {
     if (!isAdd)
         return;
+    if (m_spinPending) {
+        // The body is back in the simulation (at rest) from the step after its release.
+        auto* body = node()->get_component<engine::RigidBody2D>();
+        if (body && body->simulated()) {
+            auto& random = engine::Random::instance();
+            const float side = random.RandInt(0, 2) == 0 ? -1.0f : 1.0f;
+            body->set_velocity({side * random.RandFloat(15.0f, 40.0f), body->velocity().y});
+            body->set_angular_velocity(-side * random.RandFloat(60.0f, 180.0f));
+            m_spinPending = false;
+        }
+    }
     engine::Vec2 here = node()->local_position().xy();
     if ((here - m_anchor).length() > StuckDistance) {
         m_anchor = here;

@@ -31,6 +31,9 @@ public:
 
 private:
     void Park();
+    // A ball dropped straight onto a peg's crown would balance there: it leaves the hand with a
+    // little sideways push and spin (from the seeded random source), which roll it off.
+    bool m_spinPending = false;
     float m_still = 0;
     engine::Vec2 m_anchor;
 };

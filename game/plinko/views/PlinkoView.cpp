@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/FieldReader.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -58,6 +59,9 @@ void PlinkoView::on_created() {
         BallsCount = std::max(0, MG_SaveManager::BallCount());
     }
     UpdateBallsCountUI();
+    // A little stronger than the world's default, so a ball crosses the board in about 2 s.
+    if (auto* world = engine::PhysicsWorld::current())
+        world->set_gravity({0, -Gravity});
     VevozuVuzeve::UI::MG_MenuPanel::PlinkoSetDroppable = [](bool value) { SetDroppable(value); };
 }
 

@@ -26,6 +26,7 @@ class PlinkoView : public VevozuVuzeve::UI::MG_UIBase {
 public:
     using RewardType = VevozuVuzeve::GameConfig::MG_Slots_RewardType;
     static constexpr float DropMargin = 72.0f;
+    static constexpr float Gravity = 2200.0f; // canvas units per second squared
 
     static inline PlinkoView* Instance = nullptr;
 
@@ -38,7 +39,7 @@ public:
     const engine::Sprite* ObstaclesImageOrange = nullptr;
     const engine::Sprite* ObstaclesImageWatermalen = nullptr;
     const engine::Sprite* ObstaclesImageCherry = nullptr;
-    PlinkoSlots* PlinkoSlots = nullptr;
+    Plinko::PlinkoSlots* PlinkoSlots = nullptr;
     engine::Node* DropBallZone = nullptr;
     engine::Node* BallsRoot = nullptr;
     engine::Text* CountText = nullptr;
