@@ -4,7 +4,6 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsDefs.h"
 #include "engine/physics/RigidBody2D.h"
-#include "engine/core/Random.h"
 #include "framework/Instance/Inst.h"
 #include "plinko/PlinkoBucket.h"
 #include "plinko/PlinkoObstacle.h"
@@ -19,6 +18,11 @@ void Ball::SetIsAdd(bool value) {
     m_spinPending = value;
     m_still = 0;
     m_anchor = node()->local_position().xy();
+}
+
+void Ball::Release(float push) {
+    SetIsAdd(true);
+    m_push = push;
 }
 
 void Ball::SetElasticForce(float force) {
@@ -65,10 +69,8 @@ void Ball::on_update(float dt) {
         // The body is back in the simulation (at rest) from the step after its release.
         auto* body = node()->get_component<engine::RigidBody2D>();
         if (body && body->simulated()) {
-            auto& random = engine::Random::instance();
-            const float side = random.RandInt(0, 2) == 0 ? -1.0f : 1.0f;
-            body->set_velocity({side * random.RandFloat(15.0f, 40.0f), body->velocity().y});
-            body->set_angular_velocity(-side * random.RandFloat(60.0f, 180.0f));
+            body->set_velocity({m_push, body->velocity().y});
+            body->set_angular_velocity(-m_push * 4.0f);
             m_spinPending = false;
         }
     }

@@ -22,6 +22,8 @@ public:
     bool isAdd = false;
     bool IsAdd() const { return isAdd; }
     void SetIsAdd(bool value);
+    // Released by the board with a sideways push (canvas units per second, signed).
+    void Release(float push);
 
     // Bounciness of the ball's shared surface (all balls made from one template share it).
     void SetElasticForce(float force);
@@ -32,8 +34,10 @@ public:
 private:
     void Park();
     // A ball dropped straight onto a peg's crown would balance there: it leaves the hand with a
-    // little sideways push and spin (from the seeded random source), which roll it off.
+    // little sideways push and spin, which roll it off. The board derives the push from the drop
+    // itself, so the same drops take the same paths in every run.
     bool m_spinPending = false;
+    float m_push = 0;
     float m_still = 0;
     engine::Vec2 m_anchor;
 };

@@ -132,8 +132,15 @@ bool PlinkoView::FallBall(float x) {
     ball->set_local_position({p.x, p.y, 0});
     ball->set_local_scale({1, 1, 1});
     ball->set_local_rotation(0);
-    if (auto* component = ball->get_component<Ball>())
-        component->SetIsAdd(true);
+    if (auto* component = ball->get_component<Ball>()) {
+        // 15..40 units per second to one side, mixed from the drop's number and place.
+        ++m_drops;
+        std::uint32_t h = static_cast<std::uint32_t>(m_drops) * 2654435761u ^
+                          static_cast<std::uint32_t>(static_cast<int>(x * 16.0f)) * 40503u;
+        h ^= h >> 13;
+        const float push = 15.0f + static_cast<float>(h % 26u);
+        component->Release(h & 0x10000u ? push : -push);
+    }
     return true;
 }
 

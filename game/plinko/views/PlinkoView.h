@@ -78,6 +78,7 @@ public:
 private:
     void SaveCount();
     bool m_covered = false;
+    int m_drops = 0;
 };
 
 } // namespace Plinko
