@@ -1,5 +1,7 @@
 #include "engine/core/Settings.h"
 
+#include "engine/core/FileRead.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -145,23 +147,25 @@ struct FileProblem {
 bool apply_file(const std::filesystem::path& file, bool complete, Settings::Values* values,
                 std::vector<FileProblem>& problems) {
     const std::string name = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problems.push_back({true, fmt::format("settings: {}: cannot read the file", name)});
+    FileText read = read_text_file(file, FileKind::Settings);
+    if (!read.ok()) {
+        problems.push_back({true, fmt::format("settings: {}: {}; the file is ignored", name, read.error)});
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    const std::string text = std::move(read.text);
 
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        auto [line, column] = line_and_column(text, e.byte);
+    JsonParse parsed = parse_json(text);
+    if (!parsed.ok) {
+        auto [line, column] = line_and_column(text, parsed.error_byte);
         problems.push_back({true, fmt::format("settings: {}:{}:{}: not valid JSON: {}; the file is ignored", name,
-                                              line, column, parse_reason(e.what()))});
+                                              line, column, parse_reason(parsed.error_what))});
         return false;
+    }
+    nlohmann::json& doc = parsed.value;
+    std::vector<std::string> dropped; // top-level keys whose number was too large
+    for (const JsonNumberOutOfRange& number : parsed.out_of_range) {
+        problems.push_back({true, fmt::format("settings: {}: {}; the value is ignored", name, describe(number))});
+        dropped.push_back(number.key);
     }
     if (!doc.is_object()) {
         problems.push_back({true, fmt::format("settings: {}: the file must hold one JSON object; it is ignored", name)});
@@ -184,7 +188,7 @@ bool apply_file(const std::filesystem::path& file, bool complete, Settings::Valu
     }
     if (complete)
         for (const auto& info : kSchema)
-            if (!doc.contains(info.key))
+            if (!doc.contains(info.key) && std::find(dropped.begin(), dropped.end(), info.key) == dropped.end())
                 problems.push_back({false, fmt::format("settings: {}: missing key '{}'", name, info.key)});
     return true;
 }

@@ -1,5 +1,6 @@
 #include "engine/os/OsServices.h"
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/net/UrlCheck.h"
 #include "engine/platform/SdlOpenUrl.h"
@@ -102,18 +103,19 @@ const std::string& OsServices::advertising_id() {
 
     const auto file = m_data_dir / "advertising_id";
     std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string id = text.str();
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+        FileText read = read_text_file(file, FileKind::Identifier);
+        std::string id = std::move(read.text);
         while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back())))
             id.pop_back();
-        if (in && is_uuid_v4(id)) {
+        if (read.ok() && is_uuid_v4(id)) {
             m_advertising_id = id;
             return m_advertising_id;
         }
-        log_warning("os: {} is damaged; a new advertising id replaces it", file.string());
+        if (read.ok())
+            log_warning("os: {} is damaged; a new advertising id replaces it", file.string());
+        else
+            log_warning("os: {} {}; a new advertising id replaces it", file.string(), read.error);
     }
 
     m_advertising_id = make_uuid_v4();

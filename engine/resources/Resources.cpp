@@ -1,5 +1,7 @@
 #include "engine/resources/Resources.h"
 
+#include "engine/core/FileRead.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/LayoutLoader.h"
@@ -140,17 +142,22 @@ const nlohmann::json* Resources::load_json(std::string_view path) {
     if (auto base = resolve(path)) {
         std::filesystem::path file = *base;
         file += ".json";
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
+        std::error_code ec;
+        FileText read = read_text_file(file, FileKind::Layout);
+        if (!std::filesystem::exists(file, ec)) {
             log_error("resource '{}': no JSON file {}", path, file.string());
+        } else if (!read.ok()) {
+            log_error("resource '{}': {} {}; it is not loaded", path, file.string(), read.error);
         } else {
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            try {
-                doc = std::make_unique<nlohmann::json>(nlohmann::json::parse(text));
-            } catch (const nlohmann::json::parse_error& e) {
-                TextPosition pos = position_of(text, e.byte);
+            JsonParse parsed = parse_json(read.text);
+            if (!parsed.ok) {
+                TextPosition pos = position_of(read.text, parsed.error_byte);
                 log_error("resource '{}': {} is not valid JSON: line {}, column {}: {}", path, file.string(), pos.line,
-                          pos.column, parse_error_reason(e.what()));
+                          pos.column, parse_error_reason(parsed.error_what.c_str()));
+            } else {
+                for (const JsonNumberOutOfRange& number : parsed.out_of_range)
+                    log_error("resource '{}': {}: {}; the value is left out", path, file.string(), describe(number));
+                doc = std::make_unique<nlohmann::json>(std::move(parsed.value));
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "engine/resources/SpriteAtlas.h"
 
+#include "engine/core/FileRead.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/resources/ImageSize.h"
 
@@ -77,12 +79,19 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::load(std::string name, const std::file
 }
 
 void SpriteAtlas::read_settings(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    FileText read = read_text_file(file, FileKind::Atlas);
+    if (!read.ok()) {
+        log_error("sprite atlas '{}': {} {}; sprite settings ignored", m_name, file.string(), read.error);
+        return;
+    }
+    JsonParse parsed = parse_json(read.text);
+    nlohmann::json& doc = parsed.value;
+    if (!parsed.ok || !doc.is_object()) {
         log_error("sprite atlas '{}': {} is not a JSON object; sprite settings ignored", m_name, file.string());
         return;
     }
+    for (const JsonNumberOutOfRange& number : parsed.out_of_range)
+        log_error("sprite atlas '{}': {}: {}; the value is left out", m_name, file.string(), describe(number));
     auto sprites = doc.find("sprites");
     if (sprites == doc.end())
         return;

@@ -4,6 +4,8 @@
 #include "engine/ads/SimulatedAdSdk.h"
 #include "engine/analytics/FileAnalyticsClient.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/FileRead.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -362,17 +364,19 @@ std::optional<Color> Application::pixel(Vec2 canvas_point) {
 bool Application::add_layout(const std::filesystem::path& file) {
     if (!m_scene)
         return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        log_error("layout {}: cannot read the file", file.string());
+    FileText read = read_text_file(file, FileKind::Layout);
+    if (!read.ok()) {
+        log_error("layout {}: cannot read the file: it {}", file.string(), read.error);
         return false;
     }
-    nlohmann::json layout = nlohmann::json::parse(in, nullptr, false);
-    if (layout.is_discarded()) {
+    JsonParse parsed = parse_json(read.text);
+    if (!parsed.ok) {
         log_error("layout {}: not valid JSON", file.string());
         return false;
     }
-    return Resources::instance().instantiate_layout(layout, m_scene->root(), file.string()) != nullptr;
+    for (const JsonNumberOutOfRange& number : parsed.out_of_range)
+        log_error("layout {}: {}; the value is left out", file.string(), describe(number));
+    return Resources::instance().instantiate_layout(parsed.value, m_scene->root(), file.string()) != nullptr;
 }
 
 int Application::run_window() {

@@ -2,6 +2,9 @@
 
 #include "MG_ConfigFields.h"
 
+#include "engine/core/FileRead.h"
+#include "engine/core/JsonText.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -205,6 +208,27 @@ void PositionOf(std::string_view text, std::size_t byte, int& line, int& column)
     }
 }
 
+// "MG_Slots_Configs/3/weight" -> "MG_Slots_Configs[3].weight", the way the reader names fields.
+std::string FieldPath(std::string_view key) {
+    if (key.empty())
+        return "MG_Config";
+    std::string out;
+    std::size_t start = 0;
+    while (start <= key.size()) {
+        std::size_t slash = key.find('/', start);
+        if (slash == std::string_view::npos)
+            slash = key.size();
+        const std::string_view part = key.substr(start, slash - start);
+        const bool index = !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (index)
+            out += "[" + std::string(part) + "]";
+        else
+            out += (out.empty() ? "" : ".") + std::string(part);
+        start = slash + 1;
+    }
+    return out;
+}
+
 } // namespace
 
 ConfigReadResult ReadConfig(const nlohmann::json& json) {
@@ -219,47 +243,30 @@ nlohmann::json WriteConfig(const MG_Config& config) {
 
 ConfigFileResult ReadConfigFile(const std::filesystem::path& path) {
     ConfigFileResult result;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        result.error = ec ? "cannot be read: " + ec.message() : "does not exist";
+    engine::FileText read = engine::read_text_file(path, engine::FileKind::Config);
+    if (!read.ok()) {
+        result.error = read.error;
         return result;
     }
-    if (std::filesystem::is_directory(path, ec)) {
-        result.error = "is a folder, not a file";
-        return result;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        result.error = "cannot be opened";
-        return result;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        result.error = "cannot be read";
-        return result;
-    }
-    const std::string text = buffer.str();
+    const std::string& text = read.text;
 
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    engine::JsonParse parsed = engine::parse_json(text);
+    if (!parsed.ok) {
         result.status = ConfigFileStatus::NotJson;
-        result.error = Reason(e.what());
-        PositionOf(text, e.byte, result.line, result.column);
-        return result;
-    } catch (const nlohmann::json::exception& e) {
-        // A number too large for a double: nlohmann gives no position for it.
-        result.status = ConfigFileStatus::NotJson;
-        result.error = Reason(e.what());
+        result.error = Reason(parsed.error_what.c_str());
+        if (parsed.error_byte > 0)
+            PositionOf(text, parsed.error_byte, result.line, result.column);
         return result;
     }
+    const nlohmann::json& json = parsed.value;
 
     result.status = ConfigFileStatus::Read;
-    ConfigReadResult read = ReadConfig(json);
-    result.config = std::move(read.config);
-    result.problems = std::move(read.problems);
+    ConfigReadResult config = ReadConfig(json);
+    result.config = std::move(config.config);
+    result.problems = std::move(config.problems);
+    for (const engine::JsonNumberOutOfRange& number : parsed.out_of_range)
+        result.problems.push_back(
+            {FieldPath(number.key), fmt::format("line {}: the number {} is too large", number.line, number.number)});
     return result;
 }
 

@@ -1,6 +1,7 @@
 // Settings files: the shipped file, overrides, and how mistakes in a file are reported.
 #include "engine/core/Settings.h"
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,10 @@ TEST_F(SettingsTest, BadEntriesAreReportedAndKeepTheBaseValue) {
         {R"({"window_width": -5})", "'window_width' must be an integer from 1"},
         {R"({"store_page_url": 5})", "'store_page_url' must be a string"},
         {R"({"ads_sdk_key": null})", "'ads_sdk_key' must be a string"},
+        // A double cannot hold these: reported with the line, and the rest of the file goes on.
+        {R"({"ads_sim_fill_rate": 1e309})", "'ads_sim_fill_rate' at line 1: the number 1e309 is too large"},
+        {"{\n\"window_width\": -1e400}", "'window_width' at line 2: the number -1e400 is too large"},
+        {R"({"no_such_key": 1e309})", "'no_such_key' at line 1: the number 1e309 is too large"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -116,6 +121,40 @@ TEST_F(SettingsTest, GoodKeysNextToABadOneStillApply) {
     EXPECT_EQ(settings.problems().size(), 2u);
     EXPECT_EQ(settings.get_int("window_width"), 540);
     EXPECT_EQ(settings.get_int("window_height"), 1280);
+}
+
+TEST_F(SettingsTest, NumberTooLargeInTheBaseFileKeepsTheOtherKeys) {
+    std::string text = kBase;
+    text.replace(text.find("0.9"), 3, "1e309");
+    auto big = write("big.json", text);
+    LogCapture log;
+    EXPECT_TRUE(settings.load(big));
+    ASSERT_EQ(settings.problems().size(), 1u) << "reported once, not again as a missing key";
+    EXPECT_TRUE(log.contains(LogLevel::Error, "'ads_sim_fill_rate' at line 6: the number 1e309 is too large"));
+    EXPECT_EQ(settings.get_int("window_width"), 540);
+    EXPECT_EQ(settings.get_string("ads_sdk_key"), "base-key");
+}
+
+TEST_F(SettingsTest, FilesThatAreNotSmallRegularFilesAreRefused) {
+    // Each of these once hung, grew without end or was read for gigabytes.
+    fs::create_directories(dir / "folder");
+    write("huge.json", "{\"window_width\": 720," + std::string(file_size_cap(FileKind::Settings), ' ') + "}");
+    struct Case {
+        fs::path file;
+        const char* why;
+    } cases[] = {
+        {"/dev/zero", "is a device, not a file"},
+        {dir / "folder", "is a folder, not a file"},
+        {dir / "huge.json", "larger than the 1 MiB allowed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        LogCapture log;
+        EXPECT_FALSE(settings.load(base, c.file));
+        EXPECT_TRUE(log.contains(LogLevel::Error, "settings: " + c.file.string() + ": "));
+        EXPECT_TRUE(log.contains(LogLevel::Error, c.why));
+        EXPECT_EQ(settings.get_int("window_width"), 540) << "the base file still applies";
+    }
 }
 
 TEST_F(SettingsTest, BrokenJsonIsIgnoredWholeWithItsLineAndColumn) {
@@ -158,7 +197,7 @@ TEST_F(SettingsTest, MissingFilesAndMissingKeys) {
     {
         LogCapture log;
         EXPECT_FALSE(settings.load(dir / "absent.json"));
-        EXPECT_TRUE(log.contains(LogLevel::Error, "absent.json: cannot read the file"));
+        EXPECT_TRUE(log.contains(LogLevel::Error, "absent.json: does not exist; the file is ignored"));
         EXPECT_EQ(settings.get_int("window_width"), 0);
     }
     {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 using namespace engine;
@@ -106,6 +107,32 @@ TEST_F(OsServicesTest, DamagedIdFileIsReplacedWithAWarning) {
         const std::string id = fresh.advertising_id();
         EXPECT_TRUE(OsServices::is_uuid_v4(id));
         EXPECT_TRUE(log.contains(LogLevel::Warning, "is damaged"));
+        EXPECT_EQ(file_text(), id);
+    }
+}
+
+TEST_F(OsServicesTest, IdFileThatIsNotASmallFileIsReplacedUnread) {
+    // A link to /dev/zero was once read for 2 GB; a huge file or a folder fares no better.
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* why;
+    } cases[] = {
+        {"link to a device", [&] { fs::create_symlink("/dev/zero", dir / "advertising_id"); }, "is a device"},
+        {"huge file", [&] { write_file(std::string(1 << 20, '1')); }, "is 1 MiB, larger than the 4 KiB allowed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make();
+        OsServices fresh;
+        fresh.set_data_dir(dir);
+        LogCapture log;
+        const std::string id = fresh.advertising_id();
+        EXPECT_TRUE(OsServices::is_uuid_v4(id));
+        EXPECT_TRUE(log.contains(LogLevel::Warning, (dir / "advertising_id").string() + " " + c.why)) << c.why;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "advertising_id"))) << "replaced by a plain file";
         EXPECT_EQ(file_text(), id);
     }
 }

@@ -135,4 +135,20 @@ TEST(ResourceJsonTest, SyntaxErrorNamesFileLineAndColumn) {
     EXPECT_EQ(line.find("json.exception"), std::string::npos) << line;
 }
 
+TEST(ResourceJsonTest, NumberTooLargeIsReportedAndTheRestLoads) {
+    // Such a number once stopped the game at start with an uncaught error.
+    auto dir = std::filesystem::path(PA_BINARY_DIR) / "resources_test_overflow";
+    std::filesystem::create_directories(dir / "layouts");
+    std::ofstream(dir / "layouts/Big.json") << "{\"name\": \"Big\",\n \"x\": 1e309, \"y\": -1e400}";
+    resources().set_root(dir);
+    LogCapture log;
+    const nlohmann::json* doc = resources().load_json("layouts/Big");
+    const std::string kept = doc ? doc->dump() : "no document";
+    resources().set_root(PA_ASSETS_DIR); // clears the cache, and doc with it
+    EXPECT_EQ(kept, R"({"name":"Big"})");
+    ASSERT_EQ(log.count(LogLevel::Error), 2u);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Big.json: 'x' at line 2: the number 1e309 is too large"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Big.json: 'y' at line 2: the number -1e400 is too large"));
+}
+
 } // namespace

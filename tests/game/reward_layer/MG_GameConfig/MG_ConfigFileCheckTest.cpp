@@ -102,11 +102,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BadJsonCase{"TextAfterTheObject", "{}\n}", ":2:1"}),
     [](const ::testing::TestParamInfo<BadJsonCase>& info) { return std::string(info.param.name); });
 
-TEST_F(MG_ConfigFileCheck, NumberTooLargeForJsonIsNotJson) {
-    const fs::path path = Write("{\"MG_Dice_CashRange\": [1e400]}");
+TEST_F(MG_ConfigFileCheck, NumberTooLargeIsABadValueWithItsLine) {
+    const fs::path path = Write("{\n\"MG_Dice_CashRange\": [1e400]}");
     std::string out;
-    EXPECT_EQ(Check(path, out), 2);
-    EXPECT_EQ(out, path.string() + ": not valid JSON: number overflow parsing '1e400'\n");
+    EXPECT_EQ(Check(path, out), 1) << out;
+    EXPECT_NE(out.find(path.string() + ": MG_Dice_CashRange[0]: line 2: the number 1e400 is too large\n"),
+              std::string::npos)
+        << out;
+}
+
+TEST_F(MG_ConfigFileCheck, DeviceIsRefusedUnread) {
+    std::string out;
+    EXPECT_EQ(Check("/dev/zero", out), 2);
+    EXPECT_EQ(out, "/dev/zero: is a device, not a file\n");
 }
 
 TEST_F(MG_ConfigFileCheck, MissingFileCannotBeRead) {
