@@ -23,6 +23,13 @@ PixelBuffer::PixelBuffer(std::size_t bytes) {
 
 PixelBuffer::~PixelBuffer() { std::free(m_data); }
 
+SDL_Texture* make_texture(SDL_Renderer* renderer, SDL_TextureAccess access, int width, int height) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, kPictureFormat, access, width, height);
+    if (texture)
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
 SurfacePtr make_picture(int width, int height) {
     if (width <= 0 || height <= 0)
         return nullptr;

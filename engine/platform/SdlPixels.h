@@ -31,6 +31,11 @@ private:
     void* m_data = nullptr;
 };
 
+// A texture in the picture format with linear scaling: the window's canvas target
+// (SDL_TEXTUREACCESS_TARGET) and textures whose pixels change at run time
+// (SDL_TEXTUREACCESS_STREAMING). None (SDL's error set) when the renderer refuses.
+SDL_Texture* make_texture(SDL_Renderer* renderer, SDL_TextureAccess access, int width, int height);
+
 // A fully transparent picture; none (SDL's error set) when out of memory or the size is not positive.
 SurfacePtr make_picture(int width, int height);
 // The surface in the picture format: itself when it already is, otherwise a converted copy.

@@ -72,6 +72,27 @@ std::unique_ptr<SdlRaster> SdlRaster::create(SDL_Renderer* renderer, SDL_Surface
     return r;
 }
 
+std::unique_ptr<SdlRaster> SdlRaster::create_editable(SDL_Renderer* renderer, SDL_Surface* picture) {
+    SDL_Texture* texture = make_texture(renderer, SDL_TEXTUREACCESS_STREAMING, picture->w, picture->h);
+    if (!texture)
+        return nullptr;
+    std::unique_ptr<SdlRaster> r(new SdlRaster());
+    r->m_texture = texture;
+    r->m_width = picture->w;
+    r->m_height = picture->h;
+    r->m_editable = true;
+    r->m_content = {0, 0, picture->w, picture->h};
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (!r->update(picture, r->m_content))
+        return nullptr;
+    return r;
+}
+
+bool SdlRaster::update(SDL_Surface* picture, const SDL_Rect& part) {
+    const auto* first = static_cast<const Uint8*>(picture->pixels) + part.y * picture->pitch + part.x * 4;
+    return SDL_UpdateTexture(m_texture, &part, first, picture->pitch) == 0;
+}
+
 SdlRaster::~SdlRaster() {
     if (m_texture)
         SDL_DestroyTexture(m_texture);
@@ -98,6 +119,7 @@ void SdlRaster::copy(const RasterTarget& target, const SDL_Rect& part, int x, in
         SDL_Rect dst{x + src.x - part.x, y + src.y - part.y, src.w, src.h};
         // Whatever the renderer still has queued was drawn before this and must land first.
         SDL_RenderFlush(renderer);
+        SDL_SetClipRect(target.canvas, target.clip);
         SDL_BlitSurface(m_encoded.get(), &src, target.canvas, &dst);
         return;
     }

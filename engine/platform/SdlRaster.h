@@ -29,6 +29,7 @@ struct RasterOptions {
 struct RasterTarget {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* canvas = nullptr;
+    const SDL_Rect* clip = nullptr; // direct blits: the clip in force (none: the whole canvas)
 };
 
 // A copy skips the picture's fully transparent margins (the space above and below the letters of
@@ -45,6 +46,9 @@ class SdlRaster {
 public:
     // Uploads an ARGB8888 picture; none (logged by the caller) when the renderer refuses it.
     static std::unique_ptr<SdlRaster> create(SDL_Renderer* renderer, SDL_Surface* picture, RasterOptions options);
+    // A raster whose pixels change at run time: a streaming texture, always blended, with no
+    // opacity plan, margins or encoded copy (they would go stale with every change).
+    static std::unique_ptr<SdlRaster> create_editable(SDL_Renderer* renderer, SDL_Surface* picture);
     ~SdlRaster();
     SdlRaster(const SdlRaster&) = delete;
     SdlRaster& operator=(const SdlRaster&) = delete;
@@ -64,6 +68,9 @@ public:
     void copy_scaled(SDL_Renderer* renderer, const SDL_Rect& part, const SDL_Rect& target, Tint tint);
     // Before SDL_RenderGeometry: blended, no texture tint (the vertices carry it).
     void prepare_geometry();
+    // Editable rasters: uploads a part of the picture again (the picture's own pixels of `part`).
+    bool update(SDL_Surface* picture, const SDL_Rect& part);
+    bool editable() const { return m_editable; }
 
     std::uint64_t last_used = 0; // frame number, for cache trimming
 
@@ -79,6 +86,7 @@ private:
     bool m_use_plan = false;
     SDL_Rect m_content{0, 0, 0, 0}; // the smallest rectangle holding every visible pixel
     bool m_opaque = false;
+    bool m_editable = false;
     // What the texture is set to now, so unchanged state costs no SDL call.
     Tint m_tint;
     bool m_blend = true;

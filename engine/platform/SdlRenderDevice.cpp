@@ -105,9 +105,11 @@ struct SdlRenderDevice::Placement {
         return {t.x, t.y};
     }
 
-    bool on_canvas() const {
+    // Whether any of it lands inside the bounds (the canvas, or the clip in force).
+    bool on_canvas(const SDL_Rect& bounds = SDL_Rect{0, 0, W, H}) const {
+        int bx0 = bounds.x, by0 = bounds.y, bx1 = bounds.x + bounds.w, by1 = bounds.y + bounds.h;
         if (aligned)
-            return x < W && y < H && x + w > 0 && y + h > 0;
+            return x < bx1 && y < by1 && x + w > bx0 && y + h > by0;
         float min_x = 1e30f, min_y = 1e30f, max_x = -1e30f, max_y = -1e30f;
         for (SDL_FPoint c : {point(0, 0), point(static_cast<float>(w), 0), point(0, static_cast<float>(h)),
                              point(static_cast<float>(w), static_cast<float>(h))}) {
@@ -116,11 +118,19 @@ struct SdlRenderDevice::Placement {
             min_y = std::min(min_y, c.y);
             max_y = std::max(max_y, c.y);
         }
-        return min_x < W && min_y < H && max_x > 0 && max_y > 0;
+        return min_x < static_cast<float>(bx1) && min_y < static_cast<float>(by1) && max_x > static_cast<float>(bx0) &&
+               max_y > static_cast<float>(by0);
     }
 
     bool covers_canvas() const { return aligned && x <= 0 && y <= 0 && x + w >= W && y + h >= H; }
 };
+
+bool SdlRenderDevice::visible(const Placement& at) const {
+    if (m_clips.empty())
+        return at.on_canvas();
+    const SDL_Rect& clip = m_clips.back();
+    return clip.w > 0 && clip.h > 0 && at.on_canvas(clip);
+}
 
 std::unique_ptr<RenderDevice> create_render_device(const RenderDeviceOptions& options) {
     return SdlRenderDevice::create(options);
@@ -176,12 +186,11 @@ bool SdlRenderDevice::start(const RenderDeviceOptions& options) {
             log_error("render device: no renderer for the window ({}); no device", SDL_GetError());
             return false;
         }
-        m_target = SDL_CreateTexture(m_renderer, kPictureFormat, SDL_TEXTUREACCESS_TARGET, W, H);
+        m_target = make_texture(m_renderer, SDL_TEXTUREACCESS_TARGET, W, H);
         if (!m_target) {
             log_error("render device: no {} x {} canvas texture ({}); no device", W, H, SDL_GetError());
             return false;
         }
-        SDL_SetTextureScaleMode(m_target, SDL_ScaleModeLinear);
         SDL_RendererInfo info;
         SDL_GetRendererInfo(m_renderer, &info);
         m_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -204,6 +213,7 @@ SdlRenderDevice::~SdlRenderDevice() {
     // Textures belong to the renderer and fonts to SDL_ttf: they go first.
     m_texts.reset();
     m_textures.clear();
+    m_pixel_textures.clear();
     m_fonts.reset();
     if (m_target)
         SDL_DestroyTexture(m_target);
@@ -269,6 +279,46 @@ const Texture* SdlRenderDevice::load_texture(const std::filesystem::path& file) 
     return out;
 }
 
+const Texture* SdlRenderDevice::create_texture(const std::string& name, int width, int height) {
+    // Beyond this the picture is surely a mistake (and the renderer's limit on phones is lower).
+    constexpr int kMaxSide = 4096;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        log_warning("texture '{}': cannot make a {} x {} picture (each side must be 1..{}); none made", name, width,
+                    height, kMaxSide);
+        return nullptr;
+    }
+    std::unique_ptr<SdlTexture> texture = SdlTexture::from_pixels(name, width, height, this);
+    if (!texture) {
+        log_warning("texture '{}': no memory for a {} x {} picture ({}); none made", name, width, height,
+                    SDL_GetError());
+        return nullptr;
+    }
+    m_pixel_textures.push_back(std::move(texture));
+    return m_pixel_textures.back().get();
+}
+
+bool SdlRenderDevice::update_texture(const Texture* texture, const PixelRect& region, const std::uint32_t* pixels,
+                                     int pitch) {
+    auto it = std::find_if(m_pixel_textures.begin(), m_pixel_textures.end(),
+                           [&](const auto& t) { return t.get() == texture; });
+    if (it == m_pixel_textures.end()) {
+        // Not dereferenced: it may be one already released.
+        log_warning("render device: update_texture for a texture not made by create_texture (or released); ignored");
+        return false;
+    }
+    if (!(*it)->update(SDL_Rect{region.x, region.y, region.width, region.height}, pixels, pitch)) {
+        Vec2 size = (*it)->natural_size();
+        log_warning("texture '{}': region ({}, {}) {} x {} (pitch {}) does not fit the {} x {} picture; ignored",
+                    (*it)->source(), region.x, region.y, region.width, region.height, pitch, size.x, size.y);
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderDevice::release_texture(const Texture* texture) {
+    std::erase_if(m_pixel_textures, [&](const auto& t) { return t.get() == texture; });
+}
+
 // --- frames ---
 
 void SdlRenderDevice::begin_frame(Color clear) {
@@ -280,6 +330,57 @@ void SdlRenderDevice::begin_frame(Color clear) {
     m_clear_pending = true;
     if (m_target)
         SDL_SetRenderTarget(m_renderer, m_target);
+    if (!m_clips.empty()) {
+        m_clips.clear();
+        apply_clip();
+    }
+}
+
+// --- clipping ---
+
+void SdlRenderDevice::push_clip(const Affine& world, const Rect& r) {
+    // The rectangle's bounding box in canvas pixels (y down); a turned clip clips to its box.
+    Affine m = Affine{1, 0, 0, -1, 0, static_cast<float>(H)} * world;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Vec2 corner : {Vec2{r.x, r.y}, Vec2{r.x + r.width, r.y}, Vec2{r.x, r.y + r.height},
+                        Vec2{r.x + r.width, r.y + r.height}}) {
+        Vec2 p = m.apply(corner);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    // Edges round as the image placement rounds them, so a clip the size of an image cuts nothing off.
+    int ix0 = std::clamp(iround(x0), 0, W), iy0 = std::clamp(iround(y0), 0, H);
+    int ix1 = std::clamp(iround(x1), 0, W), iy1 = std::clamp(iround(y1), 0, H);
+    if (!(r.width > 0 && r.height > 0) || !std::isfinite(x0 + y0 + x1 + y1))
+        ix1 = ix0, iy1 = iy0;
+    SDL_Rect clip{ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+    if (!m_clips.empty()) {
+        SDL_Rect narrowed;
+        if (!SDL_IntersectRect(&clip, &m_clips.back(), &narrowed))
+            narrowed = {clip.x, clip.y, 0, 0};
+        clip = narrowed;
+    }
+    m_clips.push_back(clip);
+    apply_clip();
+}
+
+void SdlRenderDevice::pop_clip() {
+    assert(!m_clips.empty() && "RenderDevice::pop_clip without a push_clip");
+    if (m_clips.empty())
+        return;
+    m_clips.pop_back();
+    apply_clip();
+}
+
+void SdlRenderDevice::apply_clip() {
+    // An empty clip is not handed to SDL (which reads a 0 x 0 rectangle as no clip at all): draws
+    // are skipped while it is in force.
+    if (m_clips.empty())
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+    else if (m_clips.back().w > 0 && m_clips.back().h > 0)
+        SDL_RenderSetClipRect(m_renderer, &m_clips.back());
 }
 
 void SdlRenderDevice::ensure_cleared() {
@@ -302,6 +403,11 @@ void SdlRenderDevice::ensure_cleared() {
 
 void SdlRenderDevice::end_frame() {
     assert(m_in_frame && "RenderDevice::end_frame: no frame has begun");
+    assert(m_clips.empty() && "RenderDevice::end_frame: a push_clip was not popped");
+    if (!m_clips.empty()) {
+        m_clips.clear();
+        apply_clip();
+    }
     ensure_cleared();
     if (m_target) {
         SDL_SetRenderTarget(m_renderer, nullptr);
@@ -323,6 +429,9 @@ void SdlRenderDevice::end_frame() {
     if (m_finished % 120 == 0) {
         if (m_frame > kRasterIdleFrames)
             for (auto& [path, texture] : m_textures)
+                texture->trim(m_frame - kRasterIdleFrames);
+        if (m_frame > kRasterIdleFrames)
+            for (auto& texture : m_pixel_textures)
                 texture->trim(m_frame - kRasterIdleFrames);
         m_fonts->trim();
     }
@@ -529,13 +638,13 @@ void SdlRenderDevice::draw_image(const ImageDraw& d) {
     if (tint.a == 0 || r.width <= 0 || r.height <= 0)
         return;
     Placement at = Placement::of(d.world, r);
-    if (at.w <= 0 || at.h <= 0 || !at.on_canvas())
+    if (at.w <= 0 || at.h <= 0 || !visible(at))
         return;
 
     bool filled = d.mode == ImageDrawMode::FilledHorizontal || d.mode == ImageDrawMode::FilledVertical ||
                   d.mode == ImageDrawMode::FilledRadial;
     if (!d.texture) {
-        if (m_clear_pending && at.covers_canvas() && tint.a == 255 && !filled)
+        if (m_clear_pending && m_clips.empty() && at.covers_canvas() && tint.a == 255 && !filled)
             m_clear_pending = false; // this rectangle paints every pixel the clear would
         ensure_cleared();
         if (d.mode == ImageDrawMode::FilledRadial && d.fill_amount < 1)
@@ -613,7 +722,7 @@ void SdlRenderDevice::draw_image(const ImageDraw& d) {
     SdlTexture::Found found = texture->raster(m_renderer, key, m_frame, m_raster_options, m_raster_stats);
     if (!found.raster)
         return;
-    if (m_clear_pending && at.covers_canvas() && tint.a == 255 && found.exact && count == 1 &&
+    if (m_clear_pending && m_clips.empty() && at.covers_canvas() && tint.a == 255 && found.exact && count == 1 &&
         single.sw == at.w && single.sh == at.h && d.mode != ImageDrawMode::FilledRadial && found.raster->opaque())
         m_clear_pending = false;
     ensure_cleared();
@@ -683,7 +792,7 @@ void SdlRenderDevice::draw_text(const TextDraw& d) {
         at.x = iround(corner.x);
         at.y = iround(corner.y);
     }
-    if (!at.on_canvas())
+    if (!visible(at))
         return;
     ensure_cleared();
     Piece whole{0, 0, block->width, block->height, 0, 0};

@@ -37,7 +37,13 @@ public:
     ~SdlRenderDevice() override;
 
     const Texture* load_texture(const std::filesystem::path& file) override;
+    const Texture* create_texture(const std::string& name, int width, int height) override;
+    bool update_texture(const Texture* texture, const PixelRect& region, const std::uint32_t* pixels,
+                        int pitch) override;
+    void release_texture(const Texture* texture) override;
     void begin_frame(Color clear) override;
+    void push_clip(const Affine& world, const Rect& local_rect) override;
+    void pop_clip() override;
     void draw_image(const ImageDraw& d) override;
     void draw_text(const TextDraw& d) override;
     void draw_line(Vec2 a, Vec2 b, Color color) override;
@@ -77,7 +83,11 @@ private:
     void draw_radial(const Placement& at, SdlRaster* raster, const ImageDraw& d, Tint tint);
     void geometry(SDL_Texture* texture); // draws m_vertices / m_indices
     void ensure_cleared();
-    RasterTarget target() const { return {m_renderer, m_raster_options.direct_blit ? m_canvas.get() : nullptr}; }
+    RasterTarget target() const {
+        return {m_renderer, m_raster_options.direct_blit ? m_canvas.get() : nullptr, m_clips.empty() ? nullptr : &m_clips.back()};
+    }
+    void apply_clip();
+    bool visible(const Placement& at) const; // any of it on the canvas and inside the clip
     // The last finished frame as a surface: the canvas itself headless, a read-back in a window.
     SDL_Surface* snapshot();
     void warn_once(const std::string& what, const std::string& text);
@@ -103,6 +113,11 @@ private:
     std::unique_ptr<SdlFontCache> m_fonts;
     std::unique_ptr<SdlTextCache> m_texts;
     std::unordered_map<std::string, std::unique_ptr<SdlTexture>> m_textures;
+    // Pictures made from pixels at run time, kept apart from the file cache: they have no file,
+    // their pixels change, and they live until released.
+    std::vector<std::unique_ptr<SdlTexture>> m_pixel_textures;
+    // Clip rectangles in canvas pixels, each already narrowed by those below it.
+    std::vector<SDL_Rect> m_clips;
     std::set<std::string> m_bad_files;
     std::set<std::string> m_warned;
     RasterStats m_raster_stats;

@@ -40,6 +40,30 @@ std::unique_ptr<SdlTexture> SdlTexture::from_png(std::string source, SurfacePtr 
     return t;
 }
 
+std::unique_ptr<SdlTexture> SdlTexture::from_pixels(std::string source, int width, int height, const void* owner) {
+    SurfacePtr picture = make_picture(width, height);
+    if (!picture)
+        return nullptr;
+    std::unique_ptr<SdlTexture> t = from_png(std::move(source), std::move(picture), owner);
+    t->m_editable = true;
+    return t;
+}
+
+bool SdlTexture::update(const SDL_Rect& region, const std::uint32_t* pixels, int pitch) {
+    if (!m_editable || !m_png || region.w <= 0 || region.h <= 0 || region.x < 0 || region.y < 0 ||
+        region.x + region.w > m_png->w || region.y + region.h > m_png->h || !pixels || pitch < region.w)
+        return false;
+    for (int row = 0; row < region.h; ++row) {
+        auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(m_png->pixels) + (region.y + row) * m_png->pitch) +
+                    region.x;
+        std::copy_n(pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch), region.w, dst);
+    }
+    if (m_native && !m_native->update(m_png.get(), region))
+        m_native.reset(); // made again from the pixels when next drawn
+    m_rasters.clear();
+    return true;
+}
+
 SurfacePtr SdlTexture::rasterise(int width, int height) const {
     if (width <= 0 || height <= 0)
         return nullptr;
@@ -137,6 +161,22 @@ SdlRaster* SdlTexture::make(SDL_Renderer* renderer, const RasterKey& key, std::u
 
 SdlTexture::Found SdlTexture::raster(SDL_Renderer* renderer, const RasterKey& key, std::uint64_t frame,
                                      RasterOptions options, RasterStats& stats) {
+    if (m_editable && key.border_x == 0 && key.border_y == 0) {
+        if (!m_native) {
+            m_native = SdlRaster::create_editable(renderer, m_png.get());
+            if (!m_native) {
+                if (!m_logged_failure) {
+                    m_logged_failure = true;
+                    log_warning("texture '{}': the renderer refused a {} x {} picture ({}); drawing nothing in its place",
+                                m_source, m_png->w, m_png->h, SDL_GetError());
+                }
+                return {};
+            }
+            ++stats.made;
+        }
+        m_native->last_used = frame;
+        return {m_native.get(), key.width == m_png->w && key.height == m_png->h};
+    }
     if (SdlRaster* r = find(key, frame))
         return {r, true};
     if (m_miss_frame != frame) {
@@ -164,6 +204,8 @@ SdlTexture::Found SdlTexture::raster(SDL_Renderer* renderer, const RasterKey& ke
 }
 
 void SdlTexture::trim(std::uint64_t unused_since) {
+    if (m_native && m_native->last_used < unused_since)
+        m_native.reset();
     std::erase_if(m_rasters, [&](const Entry& e) { return e.raster->last_used < unused_since; });
 }
 

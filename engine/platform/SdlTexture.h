@@ -37,6 +37,15 @@ public:
     static std::unique_ptr<SdlTexture> from_svg(std::string source, std::string svg_text, Vec2 natural_size,
                                                 const void* owner);
     static std::unique_ptr<SdlTexture> from_png(std::string source, SurfacePtr picture, const void* owner);
+    // A picture made at run time, transparent at first; its pixels change through update().
+    // None when the size is not positive or memory runs out.
+    static std::unique_ptr<SdlTexture> from_pixels(std::string source, int width, int height, const void* owner);
+
+    bool editable() const { return m_editable; }
+    // Editable pictures: new pixels for a region. The raster at the picture's own size takes the
+    // changed part; rasters made from it at other sizes (nine-sliced) are dropped and made again
+    // when next drawn. False when the region lies outside the picture.
+    bool update(const SDL_Rect& region, const std::uint32_t* pixels, int pitch);
 
     Vec2 natural_size() const override { return m_natural; }
     const std::string& source() const override { return m_source; }
@@ -70,7 +79,11 @@ private:
     Vec2 m_natural;
     const void* m_owner = nullptr;
     std::string m_svg;  // SVG pictures
-    SurfacePtr m_png;   // PNG pictures
+    SurfacePtr m_png;   // PNG pictures, and the pixels of pictures made at run time
+    bool m_editable = false;
+    // Editable pictures are drawn from one raster at their own size, scaled by the renderer when
+    // drawn at another, so a change uploads only the changed part.
+    std::unique_ptr<SdlRaster> m_native;
     struct Entry {
         RasterKey key;
         std::unique_ptr<SdlRaster> raster;

@@ -24,6 +24,13 @@ public:
     virtual const std::string& source() const = 0;
 };
 
+// A rectangle of texture pixels: (x, y) is its top-left pixel, rows counted from the top.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const PixelRect&) const = default;
+};
+
 enum class ImageDrawMode { Simple, Sliced, FilledHorizontal, FilledVertical, FilledRadial };
 
 struct ImageDraw {
@@ -64,6 +71,22 @@ public:
     // Loads (once) and returns a texture; none, with a log line, when the file is missing or bad.
     virtual const Texture* load_texture(const std::filesystem::path& file) = 0;
 
+    // Textures made from pixels at run time (a scratch coating): width x height pixels of
+    // 0xAARRGGBB with straight alpha, all transparent at first. The device owns the texture until
+    // release_texture (see PixelTexture for a holder that gives it back); none, logged, when the
+    // size is not positive or the device cannot make one. A device that draws nothing makes none.
+    virtual const Texture* create_texture(const std::string& /*name*/, int /*width*/, int /*height*/) {
+        return nullptr;
+    }
+    // Replaces the pixels of `region` with `pixels` (the region's top-left pixel; `pitch` pixels
+    // from one row to the next). The next frame draws them. False, logged, for a region outside the
+    // texture or a texture of another device.
+    virtual bool update_texture(const Texture* /*texture*/, const PixelRect& /*region*/,
+                                const std::uint32_t* /*pixels*/, int /*pitch*/) {
+        return false;
+    }
+    virtual void release_texture(const Texture* /*texture*/) {}
+
     virtual void begin_frame(Color clear) = 0;
     virtual void draw_image(const ImageDraw& d) = 0;
     virtual void draw_text(const TextDraw& d) = 0;
@@ -72,6 +95,13 @@ public:
     virtual void draw_line(Vec2 a, Vec2 b, Color color) { (void)a, (void)b, (void)color; }
     virtual void draw_circle(Vec2 centre, float radius, Color color);
     virtual void end_frame() = 0; // presents in a window; nothing to do headless
+
+    // Clipping a subtree (a reel window, a list, a banner): until the matching pop_clip, drawing
+    // lands only inside this rectangle (a node's local rectangle under its world transform; for a
+    // turned node its bounding box on the canvas), narrowed by the clips pushed before. Pushes and
+    // pops pair up within a frame.
+    virtual void push_clip(const Affine& /*world*/, const Rect& /*local_rect*/) {}
+    virtual void pop_clip() {}
 
     // Measures a text as it would be drawn (canvas units) without drawing it.
     virtual Vec2 measure_text(const TextDraw& d) = 0;

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/UiQueries.h"
 
 namespace engine {
@@ -49,6 +50,9 @@ void CanvasRenderer::draw_node(Node* node, const Affine& parent_canvas, float al
     if (alpha <= 0.0f)
         return;
     const Affine canvas = parent_canvas * node->local_matrix();
+    const bool clips = rect_mask_of(node) != nullptr;
+    if (clips)
+        device.push_clip(canvas, node->local_rect());
     for (auto& c : components) {
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) {
             g->draw(device, canvas, alpha);
@@ -57,6 +61,8 @@ void CanvasRenderer::draw_node(Node* node, const Affine& parent_canvas, float al
     }
     for (auto& child : node->children())
         draw_node(child.get(), canvas, alpha, device);
+    if (clips)
+        device.pop_clip();
 }
 
 } // namespace engine

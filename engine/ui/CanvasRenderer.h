@@ -3,7 +3,8 @@
 // Order is the hierarchy: a parent before its children, children in sibling order, so later
 // siblings cover earlier ones (z plays no part). Inactive nodes and subtrees whose canvas-group
 // alpha comes to 0 are skipped; the groups' alphas multiply down the tree and into each graphic's
-// colour. Transforms are handed over in canvas units (see Canvas.h).
+// colour. Transforms are handed over in canvas units (see Canvas.h). A node with a RectMask clips
+// its graphics and subtree to its rectangle.
 #pragma once
 
 #include "engine/core/Math.h"

@@ -24,21 +24,27 @@ constexpr std::array<std::pair<std::string_view, ImageDrawMode>, 5> kModes{{
 
 void Image::set_fill_amount(float amount) { m_fill_amount = std::clamp(amount, 0.0f, 1.0f); }
 
+Vec2 Image::natural_size() const {
+    if (m_texture)
+        return m_texture->natural_size();
+    return m_sprite ? m_sprite->size : Vec2{};
+}
+
 void Image::set_native_size() {
-    if (!m_sprite)
+    if (!m_sprite && !m_texture)
         return;
     // The part of the size that comes from stretched anchors stays; size_delta makes up the rest.
     Vec2 from_anchors = node()->rect_size() - node()->size_delta();
-    node()->set_size_delta(m_sprite->size - from_anchors);
+    node()->set_size_delta(natural_size() - from_anchors);
 }
 
 Rect Image::drawn_rect() const {
     Rect r = node()->local_rect();
     bool keeps_shape = m_mode != ImageDrawMode::Sliced;
-    if (!m_preserve_aspect || !keeps_shape || !m_sprite || m_sprite->size.x <= 0 || m_sprite->size.y <= 0 ||
-        r.width <= 0 || r.height <= 0)
+    Vec2 size = natural_size();
+    if (!m_preserve_aspect || !keeps_shape || size.x <= 0 || size.y <= 0 || r.width <= 0 || r.height <= 0)
         return r;
-    float sprite_aspect = m_sprite->size.x / m_sprite->size.y;
+    float sprite_aspect = size.x / size.y;
     Vec2 pivot = node()->rect_transform().pivot;
     if (r.width / r.height > sprite_aspect) {
         float w = r.height * sprite_aspect;
@@ -57,7 +63,9 @@ void Image::draw(RenderDevice& device, const Affine& canvas_transform, float inh
     d.color = draw_color(inherited_alpha);
     if (d.color.a <= 0.0f)
         return;
-    if (m_sprite) {
+    if (m_texture) {
+        d.texture = m_texture;
+    } else if (m_sprite) {
         // Sprites cache their texture from the current device; drawing through another device
         // (a second window, a test) asks that device, which caches by file.
         d.texture = current_render_device() == &device ? m_sprite->texture() : device.load_texture(m_sprite->file);
@@ -70,7 +78,7 @@ void Image::draw(RenderDevice& device, const Affine& canvas_transform, float inh
     d.local_rect = drawn_rect();
     d.mode = m_mode;
     if (m_mode == ImageDrawMode::Sliced) {
-        d.slice_border = m_sprite ? m_sprite->border : 0.0f;
+        d.slice_border = m_sprite && !m_texture ? m_sprite->border : 0.0f;
         if (d.slice_border <= 0.0f) // a sprite without corners stretches as a whole
             d.mode = ImageDrawMode::Simple;
     }

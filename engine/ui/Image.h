@@ -1,5 +1,6 @@
 // A sprite (or a plain rectangle when it has none) drawn in its node's rectangle: simple,
-// nine-sliced, or filled part-way for bars and radial timers.
+// nine-sliced, or filled part-way for bars and radial timers. Instead of a sprite it can draw a
+// texture made at run time (a scratch coating), whose changed pixels show on the next frame.
 #pragma once
 
 #include "engine/render/RenderDevice.h"
@@ -15,6 +16,11 @@ public:
 
     const Sprite* sprite() const { return m_sprite; }
     void set_sprite(const Sprite* sprite) { m_sprite = sprite; }
+
+    // A texture made from pixels at run time (RenderDevice::create_texture), drawn in place of
+    // the sprite; none: the sprite again. The caller keeps it alive while it is set.
+    const Texture* texture() const { return m_texture; }
+    void set_texture(const Texture* texture) { m_texture = texture; }
 
     ImageDrawMode mode() const { return m_mode; }
     void set_mode(ImageDrawMode mode) { m_mode = mode; }
@@ -37,7 +43,8 @@ public:
     bool preserve_aspect() const { return m_preserve_aspect; }
     void set_preserve_aspect(bool on) { m_preserve_aspect = on; }
 
-    // Resizes the node's rectangle to the sprite's natural size. Without a sprite nothing changes.
+    // Resizes the node's rectangle to the sprite's (or the run-time texture's) natural size.
+    // Without either nothing changes.
     void set_native_size();
 
     // The rectangle the sprite covers in the node's space (the node's rect, narrowed when the
@@ -48,7 +55,9 @@ public:
     void load_fields(FieldReader& fields) override;
 
 private:
+    Vec2 natural_size() const; // of what is drawn; 0 x 0 when nothing is
     const Sprite* m_sprite = nullptr;
+    const Texture* m_texture = nullptr;
     ImageDrawMode m_mode = ImageDrawMode::Simple;
     float m_fill_amount = 1.0f;
     bool m_fill_origin_start = true;

@@ -7,6 +7,7 @@
 #include "engine/resources/FieldReader.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectMask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +52,6 @@ float PagedScrollView::page_width() const {
 }
 
 void PagedScrollView::set_content(Node* content) {
-    restore_hidden();
     m_content = NodeRef(content);
     m_placed = false;
     if (content)
@@ -59,7 +59,6 @@ void PagedScrollView::set_content(Node* content) {
 }
 
 void PagedScrollView::set_pages(const std::vector<Node*>& pages) {
-    restore_hidden();
     m_pages.clear();
     for (Node* page : pages)
         if (page)
@@ -78,14 +77,6 @@ void PagedScrollView::set_wrap(bool on) {
     m_wrap = on;
     if (!m_dragging && !is_sliding())
         m_scroll = static_cast<float>(current_page());
-    if (m_placed)
-        place();
-}
-
-void PagedScrollView::set_hide_offscreen_pages(bool on) {
-    m_hide_offscreen = on;
-    if (!on)
-        restore_hidden();
     if (m_placed)
         place();
 }
@@ -119,38 +110,7 @@ void PagedScrollView::place() {
         }
         Node* page = list[static_cast<std::size_t>(i)];
         page->set_anchored_position({slot * width, page->anchored_position().y});
-        if (m_hide_offscreen)
-            show_page(page, std::abs(slot - m_scroll) < 1.0f);
     }
-}
-
-void PagedScrollView::show_page(Node* page, bool visible) {
-    auto it = std::find(m_hidden.begin(), m_hidden.end(), page->id());
-    if (!visible && page->active_self()) {
-        page->set_active(false);
-        if (it == m_hidden.end())
-            m_hidden.push_back(page->id());
-    } else if (visible && it != m_hidden.end()) {
-        m_hidden.erase(it);
-        page->set_active(true);
-    }
-}
-
-void PagedScrollView::restore_hidden() {
-    if (m_hidden.empty())
-        return;
-    std::vector<Node*> candidates = pages();
-    if (Node* content = m_content.get())
-        for (auto& child : content->children())
-            candidates.push_back(child.get());
-    for (Node* page : candidates) {
-        auto it = std::find(m_hidden.begin(), m_hidden.end(), page->id());
-        if (it != m_hidden.end()) {
-            m_hidden.erase(it);
-            page->set_active(true);
-        }
-    }
-    m_hidden.clear(); // the rest are gone
 }
 
 void PagedScrollView::change_page(int index, bool animate) {
@@ -328,7 +288,6 @@ void PagedScrollView::load_fields(FieldReader& fields) {
             m_page_width = width;
     }
     m_wrap = fields.get_bool("wrap", m_wrap);
-    m_hide_offscreen = fields.get_bool("hide_offscreen_pages", m_hide_offscreen);
     if (fields.has("slide_time")) {
         float seconds = fields.get_float("slide_time", m_slide_seconds);
         if (seconds < 0.0f)
@@ -339,6 +298,8 @@ void PagedScrollView::load_fields(FieldReader& fields) {
 }
 
 void PagedScrollView::on_created() {
+    if (!node()->get_component<RectMask>())
+        node()->add_component<RectMask>();
     if (!m_content && node() && node()->child_count() > 0)
         m_content = NodeRef(node()->child(0));
 }
@@ -357,7 +318,6 @@ void PagedScrollView::on_start() {
 
 void PagedScrollView::on_destroyed() {
     m_slide.kill();
-    restore_hidden();
 }
 
 } // namespace engine

@@ -1,9 +1,9 @@
 // A horizontal pager (a banner): pages side by side in a content node, each as wide as the
 // viewport (this node's rectangle), the content moved so that one page fills the viewport.
 //
-// Drawing cannot clip, so pages wholly outside the viewport are deactivated while they are out
-// of view (and only those the pager hid itself are turned back on); a page's routines therefore
-// stop while it is away. The pager sets the x of each page's anchored position (page i at i
+// The viewport clips its pages (the pager gives its node a RectMask when it has none), so pages
+// out of view stay active and their routines keep running; touches outside the viewport miss
+// them. The pager sets the x of each page's anchored position (page i at i
 // page widths from the content's origin) and the x of the content's; the y are left alone.
 //
 // Swiping: the content follows the finger; on release it slides to the next or previous page
@@ -13,7 +13,7 @@
 //
 // Layout fields: "content" (node; default: the first child), "pages" (nodes, children of the
 // content; default: every child of the content, in sibling order), "page_width" (default: the
-// viewport's width), "wrap", "slide_time" (seconds), "hide_offscreen_pages".
+// viewport's width), "wrap", "slide_time" (seconds).
 #pragma once
 
 #include "engine/tween/NodeRef.h"
@@ -60,8 +60,6 @@ public:
     void set_page_width(float width);
     bool wrap() const { return m_wrap; }
     void set_wrap(bool on);
-    bool hides_offscreen_pages() const { return m_hide_offscreen; }
-    void set_hide_offscreen_pages(bool on);
     float slide_duration() const { return m_slide_seconds; }
     void set_slide_duration(float seconds);
 
@@ -91,8 +89,6 @@ private:
     bool wrapping(int count) const { return m_wrap && count >= 2; }
     void ensure_placed();
     void place();
-    void show_page(Node* page, bool visible);
-    void restore_hidden();
     void go_to(float scroll, int index, bool animate);
     void settle();
     float local_x(Vec2 canvas_point) const;
@@ -104,11 +100,9 @@ private:
 
     NodeRef m_content;
     std::vector<NodeRef> m_pages; // empty: the content's children
-    std::vector<std::uint64_t> m_hidden; // ids of the pages this pager deactivated
     float m_page_width = 0.0f;
     float m_slide_seconds = kSlideSeconds;
     bool m_wrap = false;
-    bool m_hide_offscreen = true;
 
     bool m_placed = false;
     float m_content_origin_x = 0.0f;

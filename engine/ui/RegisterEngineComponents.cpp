@@ -8,6 +8,7 @@
 #include "engine/ui/FrameAnimator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerListener.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -20,6 +21,7 @@ void register_engine_components() {
     ComponentRegistry::add<CanvasGroup>("CanvasGroup");
     ComponentRegistry::add<Slider>("Slider");
     ComponentRegistry::add<PointerListener>("PointerListener");
+    ComponentRegistry::add<RectMask>("RectMask");
     ComponentRegistry::add<FrameAnimator>("FrameAnimator");
     register_tween_and_scroll_components();
     register_physics_components();

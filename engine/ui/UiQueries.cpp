@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -21,6 +22,10 @@ Node* raycast(Node* node, const Affine& parent_world, Vec2 world_point) {
         if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && group->enabled() && !group->blocks_raycasts())
             return nullptr;
     const Affine world = parent_world * node->local_matrix();
+    // What a mask clips away is not there to touch.
+    if (rect_mask_of(node) &&
+        (world.determinant() == 0.0f || !node->local_rect().contains(world.inverse().apply(world_point))))
+        return nullptr;
     const auto& children = node->children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (Node* hit = raycast(it->get(), world, world_point))

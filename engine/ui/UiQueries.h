@@ -25,7 +25,8 @@ bool is_interactable_in_hierarchy(const Node* node);
 bool blocks_raycasts_in_hierarchy(const Node* node);
 
 // The node a touch at this canvas point lands on: the topmost (drawn last) raycast-target
-// graphic whose rectangle holds the point, on an active node, under groups that block raycasts.
+// graphic whose rectangle holds the point, on an active node, under groups that block raycasts,
+// and inside the rectangles of the rect masks above it.
 // None when the touch hits nothing.
 Node* hit_test(Scene& scene, Vec2 canvas_point);
 Node* hit_test(Node* root, Vec2 canvas_point);

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,30 @@ TEST_F(CanvasRendererTest, HierarchyOrderSkippingInactiveNodes) {
     a2->set_active(true);
     frame();
     EXPECT_EQ(device.labels(), (std::vector<std::string>{"b", "b1", "a", "a1", "a2", "a2_child"}));
+}
+
+TEST_F(CanvasRendererTest, RectMaskClipsItsNodeAndSubtreeOnly) {
+    Node* list = image(scene.root(), "list")->node();
+    auto* mask = list->add_component<RectMask>();
+    image(image(list, "row")->node(), "icon");
+    image(scene.root(), "after");
+    frame();
+    ASSERT_EQ(device.clips.size(), 1u);
+    EXPECT_EQ(device.clips[0].local_rect, list->local_rect());
+    EXPECT_EQ(device.draws_inside_clip, 3); // the list, its row and the row's icon; not "after"
+    EXPECT_EQ(device.clip_depth, 0);
+
+    Node* inner = list->child(0);
+    inner->add_component<RectMask>(); // nested masks push twice
+    frame();
+    EXPECT_EQ(device.clips.size(), 2u);
+    EXPECT_EQ(device.clip_depth, 0);
+
+    mask->set_enabled(false);
+    inner->set_active(false);
+    frame();
+    EXPECT_TRUE(device.clips.empty());
+    EXPECT_EQ(device.draws_inside_clip, 0);
 }
 
 TEST_F(CanvasRendererTest, AlphaMultipliesDownGroupsIntoColours) {

@@ -9,6 +9,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PagedScrollView.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/UiQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -65,10 +68,11 @@ protected:
     }
     void settle() { run(PagedScrollView::kSlideSeconds + 0.1f); }
     float content_x() const { return content->anchored_position().x; }
+    // Pages any part of which lies inside the viewport (the rest is clipped away).
     std::vector<bool> shown() const {
         std::vector<bool> out;
         for (Node* p : pages)
-            out.push_back(p->active_self());
+            out.push_back(p->active_self() && std::abs(content_x() + p->anchored_position().x) < 600.0f);
         return out;
     }
 };
@@ -266,7 +270,7 @@ TEST_F(PagedScrollViewTest, AFingerCatchesASlideWhereItIs) {
     EXPECT_EQ(content_x(), -600.0f * static_cast<float>(pager->current_page()));
 }
 
-TEST_F(PagedScrollViewTest, PagesComeAndGoAndARemovedPagerGivesThemBack) {
+TEST_F(PagedScrollViewTest, PagesComeAndGoAndARemovedPagerLeavesThemOn) {
     pages[1]->destroy();
     run(kFrame);
     pages.erase(pages.begin() + 1);
@@ -278,7 +282,32 @@ TEST_F(PagedScrollViewTest, PagesComeAndGoAndARemovedPagerGivesThemBack) {
 
     pager->destroy();
     run(kFrame);
-    EXPECT_EQ(shown(), (std::vector<bool>{true, true}));
+    EXPECT_TRUE(pages[0]->active_self() && pages[1]->active_self()); // never switched off
+}
+
+TEST_F(PagedScrollViewTest, PagesOutOfViewStayActiveAndAreClippedAway) {
+    ASSERT_NE(viewport->get_component<RectMask>(), nullptr) << "the viewport clips its pages";
+    pager->change_page(1, false);
+    for (Node* p : pages)
+        EXPECT_TRUE(p->active_self()) << p->name(); // their routines keep running
+    // The first page's button now lies left of the viewport (canvas x 240..840): a touch where it
+    // is drawn-but-clipped misses it, though its rectangle holds the point.
+    const float button_x = 540.0f - 600.0f;
+    Node* b = button->node();
+    EXPECT_TRUE(b->contains_world_point(canvas_to_world({button_x, 960})));
+    EXPECT_EQ(hit_test(scene, {button_x, 960}), nullptr);
+    send(PointerPhase::Down, button_x);
+    send(PointerPhase::Up, button_x);
+    EXPECT_EQ(clicks, 0);
+
+    // Drawing: the pages are drawn inside the viewport's clip.
+    FakeRenderDevice device;
+    CanvasRenderer renderer;
+    renderer.render_frame(scene, device, Color{});
+    ASSERT_EQ(device.clips.size(), 1u);
+    EXPECT_EQ(device.clips[0].local_rect, viewport->local_rect());
+    EXPECT_EQ(device.clip_depth, 0);
+    EXPECT_EQ(device.draws_inside_clip, 4); // three pages and the button
 }
 
 // Reads "pages" as a list of "@name" references too.

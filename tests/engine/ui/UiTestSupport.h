@@ -42,6 +42,13 @@ public:
     };
     std::vector<Call> calls;
     int frames = 0;
+    struct Clip {
+        Affine world;
+        Rect local_rect;
+    };
+    std::vector<Clip> clips;    // pushed this frame
+    int clip_depth = 0;         // pushes not popped yet
+    int draws_inside_clip = 0;  // this frame
 
     const Texture* load_texture(const std::filesystem::path& file) override {
         auto name = file.generic_string();
@@ -54,12 +61,23 @@ public:
     }
     void begin_frame(Color) override {
         calls.clear();
+        clips.clear();
+        draws_inside_clip = 0;
         ++frames;
     }
     void draw_image(const ImageDraw& d) override {
         calls.push_back({false, d.texture ? d.texture->source() : std::string("rect"), d, {}});
+        draws_inside_clip += clip_depth > 0;
     }
-    void draw_text(const TextDraw& d) override { calls.push_back({true, d.text, {}, d}); }
+    void draw_text(const TextDraw& d) override {
+        calls.push_back({true, d.text, {}, d});
+        draws_inside_clip += clip_depth > 0;
+    }
+    void push_clip(const Affine& world, const Rect& local_rect) override {
+        clips.push_back({world, local_rect});
+        ++clip_depth;
+    }
+    void pop_clip() override { --clip_depth; }
     void end_frame() override {}
     Vec2 measure_text(const TextDraw& d) override {
         return {static_cast<float>(d.text.size()) * d.font_size * 0.5f, d.font_size};
