@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/net/HttpPacing.h"
 #include "engine/net/HttpWorker.h"
 #include "engine/net/UrlCheck.h"
 
@@ -35,13 +37,29 @@ void deliver_on_main_thread(const std::shared_ptr<HttpExchange>& exchange, const
         callback(result);
 }
 
+// Delivers an answer at the start of a frame, or posts itself to the next frame while a hold
+// keeps the answer back.
+struct Delivery {
+    Scene* scene;
+    std::shared_ptr<HttpExchange> exchange;
+    HttpResult result;
+
+    void operator()() const {
+        bool waiting = exchange->status.load() == HttpRequestStatus::Answered &&
+                       time().unscaled_time() < exchange->sent_at + HttpPacing::instance().hold();
+        if (waiting)
+            scene->post(*this);
+        else
+            deliver_on_main_thread(exchange, result);
+    }
+};
+
 } // namespace
 
 HttpClient::HttpClient(Scene& scene) : m_scene(scene) {
     m_worker = std::make_shared<HttpWorker>([scene = &m_scene](std::shared_ptr<HttpExchange> exchange, HttpResult result) {
-        scene->post([exchange = std::move(exchange), result = std::move(result)] {
-            deliver_on_main_thread(exchange, result);
-        });
+        scene->post(Delivery{scene, std::move(exchange), std::move(result)});
+        HttpPacing::instance().answered();
     });
 }
 
@@ -66,6 +84,8 @@ HttpRequestHandle HttpClient::get(HttpRequest request, HttpCallback callback) {
     exchange->log_url = url_for_log(exchange->request.url);
     exchange->callback = std::move(callback);
     exchange->worker = m_worker;
+    exchange->sent_at = time().unscaled_time();
+    exchange->sent_real = std::chrono::steady_clock::now();
 
     std::erase_if(m_exchanges, [](const auto& weak) { return weak.expired(); });
     m_exchanges.push_back(exchange);
@@ -73,11 +93,12 @@ HttpRequestHandle HttpClient::get(HttpRequest request, HttpCallback callback) {
     if (auto problem = url_problem(exchange->request.url, kRequestUrlRules); !problem.empty()) {
         exchange->status = HttpRequestStatus::Answered;
         HttpResult result{HttpError::InvalidUrl, 0, {}, problem};
-        m_scene.post([exchange, result] { deliver_on_main_thread(exchange, result); });
+        m_scene.post(Delivery{&m_scene, exchange, result});
         return HttpRequestHandle(exchange);
     }
 
     log_info("http: GET {}", exchange->log_url);
+    HttpPacing::instance().track(exchange);
     m_worker->submit(exchange);
     return HttpRequestHandle(exchange);
 }

@@ -6,6 +6,7 @@
 #include "engine/net/HttpResult.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,10 @@ struct HttpExchange {
     // Touched on the main thread only, so that whatever it captures is also released there.
     HttpCallback callback;
     std::weak_ptr<HttpWorker> worker; // woken on cancel so the transfer stops at once
+    // When it was sent: on the game's clock (for a hold) and in real time (for the runner's wait).
+    double sent_at = 0;
+    std::chrono::steady_clock::time_point sent_real;
+    bool waited_out = false; // the runner has stopped waiting for it (main thread)
 
     // Moves to Cancelled unless the callback already ran; true when this call cancelled it.
     bool mark_cancelled() {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/net/HttpPacing.h"
 #include "engine/resources/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <regex>
 #include <sstream>
@@ -29,6 +31,25 @@ namespace {
 
 using Why = std::optional<std::string>;
 using Words = std::vector<ScriptWord>;
+
+// The longest wait a script may ask for: a simulated day is 5.2 million frames; longer spans of
+// time are what `clock advance` is for.
+constexpr double kMaxWaitSeconds = 86400;
+// The clock moves by at most a century at a time.
+constexpr double kMaxClockStep = 100.0 * 365.25 * 86400;
+
+Why seconds_in_range(const std::string& word, const std::string& what, double max) {
+    double d = 0;
+    if (word.empty())
+        return what + " needs a number of seconds";
+    char* end = nullptr;
+    d = std::strtod(word.c_str(), &end);
+    if (!end || *end != '\0' || std::isnan(d))
+        return what + " needs a number of seconds, got '" + word + "'";
+    if (d < 0 || d > max)
+        return what + " takes 0 to " + std::to_string(static_cast<long long>(max)) + " seconds, got '" + word + "'";
+    return std::nullopt;
+}
 
 bool parse_double(const std::string& s, double& out) {
     if (s.empty())
@@ -376,6 +397,9 @@ void add_builtin_script_commands(ScriptRunner& runner) {
              std::filesystem::path file = line.words[1].text;
              if (file.is_relative() && !r.script_dir().empty() && !std::filesystem::exists(file))
                  file = r.script_dir() / file;
+             std::error_code ec;
+             if (std::filesystem::is_directory(file, ec))
+                 return r.malformed(line, "the layout " + file.string() + " is a folder, not a file");
              if (!r.host().add_layout(file))
                  return r.fail(line, "the layout " + file.string() + " was rejected (see the log)");
              return 0;
@@ -384,12 +408,8 @@ void add_builtin_script_commands(ScriptRunner& runner) {
 
     // --- time ---
     add({"wait", "SECONDS",
-         words(1, {1}, "wait needs a number of seconds", [](const Words& w) -> Why {
-             double d = 0;
-             if (!parse_double(w[1].text, d) || d < 0)
-                 return "wait needs a number of seconds, got '" + w[1].text + "'";
-             return std::nullopt;
-         }),
+         words(1, {1}, "wait needs a number of seconds",
+               [](const Words& w) { return seconds_in_range(w[1].text, "wait", kMaxWaitSeconds); }),
          [](ScriptRunner& r, const ScriptLine& line) {
              r.run_frames(std::llround(number(line.words[1].text) * 60.0));
              return 0;
@@ -399,10 +419,9 @@ void add_builtin_script_commands(ScriptRunner& runner) {
          words(2, {2, 4}, "wait until needs PATH shown|hidden [max SECONDS]", [](const Words& w) -> Why {
              if (w[3].quoted || (w[3].text != "shown" && w[3].text != "hidden"))
                  return "wait until needs shown or hidden after the path";
-             double d = 0;
-             if (w.size() == 6 && (w[4].text != "max" || !parse_double(w[5].text, d) || d < 0))
+             if (w.size() == 6 && w[4].text != "max")
                  return "wait until ends with max SECONDS";
-             return std::nullopt;
+             return w.size() == 6 ? seconds_in_range(w[5].text, "wait until ... max", kMaxWaitSeconds) : std::nullopt;
          }),
          [](ScriptRunner& r, const ScriptLine& line) {
              const Words& w = line.words;
@@ -429,6 +448,9 @@ void add_builtin_script_commands(ScriptRunner& runner) {
              long long ll = 0;
              if (!parse_int64(w[1].text, ll) || ll < 0)
                  return "frames needs a whole number, got '" + w[1].text + "'";
+             if (ll > static_cast<long long>(kMaxWaitSeconds * 60))
+                 return "frames takes at most " + std::to_string(static_cast<long long>(kMaxWaitSeconds * 60)) +
+                        " (a simulated day), got '" + w[1].text + "'";
              return std::nullopt;
          }),
          [](ScriptRunner& r, const ScriptLine& line) {
@@ -451,7 +473,12 @@ void add_builtin_script_commands(ScriptRunner& runner) {
          }});
     add({"clock advance", "SECONDS",
          words(2, {1}, "clock advance needs a number of seconds",
-               [](const Words& w) { return numbers(w, 2, 3, "clock advance needs a number of seconds"); }),
+               [](const Words& w) -> Why {
+                   const std::string& t = w[2].text;
+                   if (auto why = seconds_in_range(t.starts_with('-') ? t.substr(1) : t, "clock advance", kMaxClockStep))
+                       return why;
+                   return std::nullopt;
+               }),
          [](ScriptRunner&, const ScriptLine& line) {
              LocalClock::instance().advance(number(line.words[2].text));
              return 0;
@@ -515,8 +542,13 @@ void add_builtin_script_commands(ScriptRunner& runner) {
              long long ll = 0;
              if (kind == "int" && !parse_int64(w[4].text, ll))
                  return "store set int needs a whole number";
+             if (kind == "int" && (ll < std::numeric_limits<int>::min() || ll > std::numeric_limits<int>::max()))
+                 return "store set int takes " + std::to_string(std::numeric_limits<int>::min()) + " to " +
+                        std::to_string(std::numeric_limits<int>::max()) + ", got '" + w[4].text + "'";
              if (kind == "float" && !parse_double(w[4].text, d))
                  return "store set float needs a number";
+             if (kind == "float" && std::fabs(d) > std::numeric_limits<float>::max())
+                 return "store set float is beyond the range of a float, got '" + w[4].text + "'";
              if (kind != "int" && kind != "float" && kind != "text")
                  return "store set needs the kind int, float or text";
              return std::nullopt;
@@ -797,6 +829,23 @@ void add_builtin_script_commands(ScriptRunner& runner) {
              return r.fail(line, hex);
          },
          true});
+
+    // --- the network ---
+    add({"http", "hold|wait SECONDS", refuse("http needs hold or wait"), {}});
+    add({"http hold", "SECONDS",
+         words(2, {1}, "http hold needs a number of seconds",
+               [](const Words& w) { return seconds_in_range(w[2].text, "http hold", kMaxWaitSeconds); }),
+         [](ScriptRunner&, const ScriptLine& line) {
+             HttpPacing::instance().set_hold(number(line.words[2].text));
+             return 0;
+         }});
+    add({"http wait", "SECONDS",
+         words(2, {1}, "http wait needs a number of seconds",
+               [](const Words& w) { return seconds_in_range(w[2].text, "http wait", 60); }),
+         [](ScriptRunner&, const ScriptLine& line) {
+             HttpPacing::instance().set_wait_limit(number(line.words[2].text));
+             return 0;
+         }});
 
     // --- captures ---
     add({"capture", "NAME text PATH \"REGEX\" | NAME store KEY",

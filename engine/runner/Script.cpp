@@ -1,6 +1,7 @@
 #include "engine/runner/Script.h"
 
 #include <sstream>
+#include <string_view>
 
 namespace engine {
 
@@ -112,7 +113,10 @@ std::optional<std::string> split_script_line(const std::string& line, std::vecto
 
 bool parse_script(const std::string& text, Script& out, ScriptParseError& error) {
     out.lines.clear();
-    std::istringstream in(text);
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is not part of the
+    // first command.
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(bom) ? text.substr(bom.size()) : text);
     std::string raw;
     int number = 0;
     while (std::getline(in, raw)) {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/net/HttpPacing.h"
 #include "engine/runner/TapCounter.h"
 
 #include <fstream>
@@ -16,6 +17,8 @@ ScriptRunner::ScriptRunner(RunnerHost& host, std::ostream& out, std::ostream& er
     m_sink = Log::add_sink([this](const LogLine& line) { m_log.push_back(line); });
     register_runner_components();
     add_builtin_script_commands(*this);
+    HttpPacing::instance().set_hold(0);
+    HttpPacing::instance().set_wait_limit(HttpPacing::kDefaultWaitSeconds);
 }
 
 ScriptRunner::~ScriptRunner() {
@@ -43,6 +46,11 @@ const ScriptRunner::CommandDef* ScriptRunner::find_command(const ScriptLine& lin
 }
 
 int ScriptRunner::run_file(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        m_err << file.string() << ": is a folder, not a script\n";
+        return 2;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         m_err << file.string() << ": cannot read the script\n";
@@ -138,8 +146,11 @@ int ScriptRunner::run_line(const ScriptLine& line) {
 }
 
 void ScriptRunner::run_frames(std::int64_t n) {
-    for (std::int64_t i = 0; i < n && m_host.booted(); ++i)
+    for (std::int64_t i = 0; i < n && m_host.booted(); ++i) {
+        // Answers to requests of earlier frames arrive before this one, as fast as the server is.
+        HttpPacing::instance().wait_for_answers();
         m_host.step_frame(kFrameTime);
+    }
 }
 
 Node* ScriptRunner::resolve(const std::string& path) {

@@ -38,6 +38,11 @@ check ads_malformed 2 "ads needs rewarded|interstitial" 'boot\nwait 1\nads video
 check ads_mode_malformed 2 "ads_mode_malformed.play:3" 'boot\nwait 1\nads rewarded sometimes\n'
 check monkey_malformed 2 "monkey needs N [SEED]" 'boot\nwait 1\nmonkey dance\n'
 check exists_absent 0 "" 'boot\nexpect exists Nowhere/btn_Nothing false\nexpect exists Title true\n'
+# A folder where a file belongs is refused, not read as nothing (a false pass) or thrown on.
+mkdir -p "$work/a_folder"
+check layout_folder 2 "is a folder, not a file" "boot\nlayout $work/a_folder\n"
+out=$("$game" --headless --script "$work/a_folder" --data-dir "$work/data-folder" 2>&1); rc=$?
+if [ "$rc" -eq 2 ] && grep -q "is a folder, not a script" <<<"$out"; then echo "ok   script_folder"; else echo "FAIL script_folder: $rc $out"; failures=$((failures + 1)); fi
 
 # The command line itself.
 out=$("$game" --seed abc 2>&1); rc=$?

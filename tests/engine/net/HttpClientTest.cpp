@@ -1,6 +1,7 @@
 // The HTTP client against a real server on 127.0.0.1: answers, failures, cancellation, and the
 // rule that callbacks run on the main thread inside Scene::step.
 #include "engine/net/HttpClient.h"
+#include "engine/net/HttpPacing.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -321,6 +322,86 @@ TEST_F(HttpClientTest, LogShowsWhereTheRequestWentButNeverTheQuery) {
         EXPECT_EQ(line.text.find("SECRET123"), std::string::npos) << line.text;
         EXPECT_EQ(line.text.find("PASSWORD9"), std::string::npos) << line.text;
     }
+}
+
+// The pacing the headless runner uses: it waits for answers before each frame, and a hold keeps
+// them back on the game's clock.
+class HttpPacingTest : public HttpClientTest {
+protected:
+    void TearDown() override {
+        HttpPacing::instance().set_hold(0);
+        HttpPacing::instance().set_wait_limit(HttpPacing::kDefaultWaitSeconds);
+    }
+    // Frames with the runner's wait before each, until the callback ran; the frames it took.
+    int frames_until(const bool& called, int most = 600) {
+        int frames = 0;
+        while (!called && frames < most) {
+            HttpPacing::instance().wait_for_answers();
+            step();
+            ++frames;
+        }
+        return frames;
+    }
+};
+
+TEST_F(HttpPacingTest, AnAnswerArrivesOnTheFrameAfterItsRequestEveryTime) {
+    for (int i = 0; i < 20; ++i) {
+        bool called = false;
+        http.get(server.url("/hello"), [&](const HttpResult& r) {
+            called = true;
+            EXPECT_EQ(r.body, "hello world");
+        });
+        EXPECT_EQ(frames_until(called), 1) << "request " << i;
+    }
+}
+
+TEST_F(HttpPacingTest, AHoldKeepsTheAnswerBackForSimulatedSeconds) {
+    struct Case {
+        double hold;
+        int frames; // after the request, at 60 frames a second
+    } cases[] = {{0, 1}, {0.5, 30}, {2, 120}};
+    for (auto& c : cases) {
+        HttpPacing::instance().set_hold(c.hold);
+        bool called = false;
+        http.get(server.url("/hello"), [&](const HttpResult&) { called = true; });
+        int frames = frames_until(called);
+        // The frame whose clock reaches the hold delivers it; rounding of the frame times may
+        // move that by one frame.
+        EXPECT_GE(frames, c.frames) << "hold " << c.hold;
+        EXPECT_LE(frames, c.frames + 1) << "hold " << c.hold;
+    }
+}
+
+TEST_F(HttpPacingTest, ReleasingTheHoldDeliversAndCancellingDropsAHeldAnswer) {
+    HttpPacing::instance().set_hold(60);
+    bool kept = false, dropped = false;
+    http.get(server.url("/hello"), [&](const HttpResult&) { kept = true; });
+    auto cancelled = http.get(server.url("/hello"), [&](const HttpResult&) { dropped = true; });
+    for (int i = 0; i < 30; ++i) {
+        HttpPacing::instance().wait_for_answers();
+        step();
+    }
+    EXPECT_FALSE(kept);
+    cancelled.cancel();
+    HttpPacing::instance().set_hold(0);
+    step();
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(dropped);
+}
+
+TEST_F(HttpPacingTest, AServerThatHangsIsWaitedForOnceUpToTheLimit) {
+    HttpPacing::instance().set_wait_limit(0.2);
+    bool called = false;
+    http.get(server.url("/hold"), [&](const HttpResult&) { called = true; });
+    ASSERT_TRUE(server.wait_held());
+    // Both waits return while the server still holds the answer: the second one no longer waits.
+    HttpPacing::instance().wait_for_answers();
+    step();
+    HttpPacing::instance().wait_for_answers();
+    step();
+    EXPECT_FALSE(called);
+    server.release();
+    EXPECT_TRUE(step_until([&] { return called; }));
 }
 
 TEST(HttpClientLifetimeTest, DestroyingTheClientMidRequestCancelsIt) {

@@ -168,6 +168,28 @@ TEST(ScriptRunnerTest, ExitCodesForGoodFailingAndMalformedScripts) {
         {"boot\nexpect pixel 10 10 #FF0000\n", 0, ""},
         {"boot\nexpect pixel 10 10 #00FF00\n", 1, "found: #FF0000"},
         {"boot\nexpect pixel 10 10 red\n", 2, "X Y #RRGGBB"},
+        // Numbers out of range are refused before anything runs, not wrapped or left to overflow.
+        // The longest wait passes the check (the bad line after it is what stops the script).
+        {"boot\nwait 86400\nframes x\n", 2, "t.play:3"},
+        {"boot\nwait 1e12\n", 2, "wait takes 0 to 86400 seconds"},
+        {"boot\nwait 1e300\n", 2, "wait takes 0 to 86400 seconds"},
+        {"boot\nwait inf\n", 2, "wait takes 0 to 86400 seconds"},
+        {"boot\nwait -1\n", 2, "wait takes 0 to 86400 seconds"},
+        {"boot\nframes 99999999999\n", 2, "frames takes at most"},
+        {"boot\nwait until text_Count shown max 1e300\n", 2, "takes 0 to 86400 seconds"},
+        {"boot\nclock advance 1e300\n", 2, "clock advance takes 0 to"},
+        {"boot\nclock advance -1e300\n", 2, "clock advance takes 0 to"},
+        {"boot\nclock advance nan\n", 2, "clock advance needs a number"},
+        {"boot\nstore set k int 99999999999\n", 2, "store set int takes -2147483648 to 2147483647"},
+        {"boot\nstore set k int -2147483649\n", 2, "store set int takes"},
+        {"boot\nstore set k int -2147483648\nexpect store k int -2147483648\n", 0, ""},
+        {"boot\nstore set k float 1e39\n", 2, "beyond the range of a float"},
+        {"boot\nhttp hold 1e300\n", 2, "http hold takes 0 to"},
+        {"boot\nhttp wait 61\n", 2, "http wait takes 0 to 60"},
+        {"boot\nhttp later 1\n", 2, "http needs hold or wait"},
+        // A byte-order mark before the first command is skipped; one anywhere else is a typo.
+        {"\xEF\xBB\xBF" "boot\nexpect text text_Count \"Count: 0\"\n", 0, ""},
+        {"boot\n\xEF\xBB\xBF" "wait 1\n", 2, "unknown command"},
         // A malformed line at the end stops the script before anything runs.
         {"boot\nexpect text text_Count \"Count: 9\"\nframes x\n", 2, "t.play:3"},
     };
