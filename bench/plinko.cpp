@@ -98,7 +98,7 @@ void BM_PlinkoBusiestMoment(benchmark::State& state) {
         for (auto _ : state) {
             top_up(2);
             if (frame++ % 90 == 0)
-                MG_UIManager::Instance->FlyEffectTo_MenuTarget({0, 0, 0}, VevozuVuzeve::MG_MenuFlyTarget::OneGold, 10);
+                MG_UIManager::Instance->FlyEffectTo_MenuTarget({0, 0, 0}, VevozuVuzeve::UI::MG_MenuFlyTarget::OneGold, 10);
             const auto t0 = Clock::now();
             scene.step(1.0 / 60.0);
             const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
