@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "reward_layer/MG_ADS/Ads.h"
+#include "reward_layer/MG_PanelTable.h"
 #include "reward_layer/MG_SaveManager.h"
 #include "reward_layer/MG_UIManager.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MG_GameRedGreenLight.h"
@@ -90,14 +91,6 @@ bool is_card_list(std::string_view text) {
     }
     return numbers == 9;
 }
-
-// Pop-up buttons that close the pop-up or start its main flow; a tap on one must show an effect.
-constexpr std::string_view kAnsweringButtons[] = {
-    // close and decline
-    "btn_Close", "btn_close", "btn_Close2", "btn_Nothanks", "btn_giveup", "btn_no", "btn_back", "closeButton",
-    // main
-    "btn_", "btn_claim", "btn_get", "btn_open", "btn_yes", "acceptButton",
-};
 
 } // namespace
 
@@ -194,16 +187,21 @@ std::optional<std::string> GameInvariants::check_pop_queue() {
 
 bool GameInvariants::must_answer(const engine::Node& control) const {
     using VevozuVuzeve::UI::MG_UIManager;
-    if (std::find(std::begin(kAnsweringButtons), std::end(kAnsweringButtons), control.name()) ==
-        std::end(kAnsweringButtons))
-        return false;
     MG_UIManager* ui = MG_UIManager::Instance;
     if (!ui)
         return false;
     // Only the pop-ups on the stack: the same names elsewhere (the menu) may do nothing on purpose.
-    for (const auto* panel : ui->Panel_Stack)
-        if (engine::Component::is_alive(panel) && control.is_descendant_of(panel->node()))
+    // Each pop-up's answering buttons come from the panel table.
+    for (const auto& [type, panel] : ui->LoadedPanel_Dic) {
+        if (!engine::Component::is_alive(panel) || !control.is_descendant_of(panel->node()))
+            continue;
+        if (std::find(ui->Panel_Stack.begin(), ui->Panel_Stack.end(), panel) == ui->Panel_Stack.end())
+            continue;
+        const VevozuVuzeve::UI::MG_PanelInfo* info = VevozuVuzeve::UI::MG_FindPanel(type);
+        if (info && std::find(info->answeringButtons.begin(), info->answeringButtons.end(), control.name()) !=
+                        info->answeringButtons.end())
             return true;
+    }
     return false;
 }
 

@@ -13,24 +13,15 @@
 #include "reward_layer/MG_AudioManager.h"
 #include "reward_layer/MG_AudioService.h"
 #include "reward_layer/MG_Manager.h"
+#include "reward_layer/MG_PanelTable.h"
 #include "reward_layer/MG_ParticleBurst.h"
-#include "reward_layer/MG_PopTerms.h"
 #include "reward_layer/MG_UIManager.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/FlyCash.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/LightIndicatorController.h"
-#include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MG_GameRedGreenLight.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MoneySphere.h"
-#include "reward_layer/MG_UI_Panel/MG_GamePanel_Slots.h"
 #include "reward_layer/MG_UI_Panel/MG_LoadingPanel.h"
 #include "reward_layer/MG_UI_Panel/MG_MenuPanel.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanelTrigger.h"
-#include "reward_layer/MG_UI_Panel/MG_PopPanel_CashReward.h"
-#include "reward_layer/MG_UI_Panel/MG_PopPanel_GetMoreGold.h"
-#include "reward_layer/MG_UI_Panel/MG_PopPanel_Gift.h"
-#include "reward_layer/MG_UI_Panel/MG_PopPanel_Offerwall.h"
-#include "reward_layer/MG_UI_Panel/MG_PopPanel_Rateus.h"
-#include "reward_layer/MG_UI_Panel/MG_PopPanel_Reward.h"
-#include "reward_layer/MG_UI_Panel/MG_PopPanel_Setting.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanel_Tips.h"
 #include "reward_layer/MG_UI_Panel/MG_Pop_FlyReward.h"
 
@@ -39,6 +30,8 @@ namespace game {
 void register_components() {
     using engine::ComponentRegistry;
     using namespace VevozuVuzeve;
+    // The panel manager's panels register from its panel table; these are the other components.
+    UI::MG_RegisterPanelClasses();
     ComponentRegistry::add<MG_Manager>("MG_Manager");
     ComponentRegistry::add<MG_ParticleBurst>("MG_ParticleBurst");
     ComponentRegistry::add<Audio::MG_AudioStandIn>("MG_AudioStandIn");
@@ -50,20 +43,10 @@ void register_components() {
     ComponentRegistry::add<AdsDebugControl>("AdsDebugControl");
     ComponentRegistry::add<UI::MG_UIManager>("MG_UIManager");
     ComponentRegistry::add<UI::MG_MenuPanel>("MG_MenuPanel");
-    ComponentRegistry::add<UI::MG_GameRedGreenLight>("MG_GameRedGreenLight");
-    ComponentRegistry::add<UI::MG_GamePanel_Slots>("MG_GamePanel_Slots");
     ComponentRegistry::add<UI::LightIndicatorController>("LightIndicatorController");
     ComponentRegistry::add<UI::MoneySphere>("MoneySphere");
     ComponentRegistry::add<UI::FlyCash>("FlyCash");
     ComponentRegistry::add<UI::MG_PopPanel_Tips>("MG_PopPanel_Tips");
-    ComponentRegistry::add<UI::MG_PopPanel_Setting>("MG_PopPanel_Setting");
-    ComponentRegistry::add<UI::MG_PopPanel_Rateus>("MG_PopPanel_Rateus");
-    ComponentRegistry::add<UI::MG_PopTerms>("MG_PopTerms");
-    ComponentRegistry::add<UI::MG_PopPanel_Reward>("MG_PopPanel_Reward");
-    ComponentRegistry::add<UI::MG_PopPanel_CashReward>("MG_PopPanel_CashReward");
-    ComponentRegistry::add<UI::MG_PopPanel_Gift>("MG_PopPanel_Gift");
-    ComponentRegistry::add<UI::MG_PopPanel_GetMoreGold>("MG_PopPanel_GetMoreGold");
-    ComponentRegistry::add<UI::MG_PopPanel_Offerwall>("MG_PopPanel_Offerwall");
     ComponentRegistry::add<UI::MG_PopPanelTrigger>("MG_PopPanelTrigger");
     ComponentRegistry::add<UI::MG_Pop_FlyReward>("MG_Pop_FlyReward");
     ComponentRegistry::add<UI::MG_LoadingPanel>("MG_LoadingPanel");

@@ -19,6 +19,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -71,9 +72,80 @@ public:
         return out;
     }
 
+    // Reads the field named key into out, by out's type; an absent or null field leaves out as it
+    // is, so a member's initial value is its fallback. READ_FIELD(fields, member) names the field
+    // after the member, which is how layouts name them.
+    template <typename T> void read(std::string_view key, T& out);
+    // As read(), and an absent field is reported with problem (the layout is rejected).
+    template <typename T>
+    void require(std::string_view key, T& out,
+                 std::string_view problem = "is missing; the component cannot work without it") {
+        if (!has(key)) {
+            report(key, problem);
+            return;
+        }
+        read(key, out);
+    }
+
     // Reports a problem with a field: logged with the layout file, node and component, and the
     // layout is rejected. Not for soft corrections the layout may keep (log those yourself).
     virtual void report(std::string_view key, std::string_view problem) = 0;
 };
 
+namespace detail {
+template <typename T> struct IsVector : std::false_type {};
+template <typename T> struct IsVector<std::vector<T>> : std::true_type {
+    using Element = T;
+};
+template <typename> inline constexpr bool kUnreadableField = false;
+} // namespace detail
+
+template <typename T> void FieldReader::read(std::string_view key, T& out) {
+    if (!has(key))
+        return;
+    if constexpr (std::is_same_v<T, int>)
+        out = get_int(key, out);
+    else if constexpr (std::is_same_v<T, float>)
+        out = get_float(key, out);
+    else if constexpr (std::is_same_v<T, bool>)
+        out = get_bool(key, out);
+    else if constexpr (std::is_same_v<T, std::string>)
+        out = get_string(key, out);
+    else if constexpr (std::is_same_v<T, Color>)
+        out = get_color(key, out);
+    else if constexpr (std::is_same_v<T, Vec2>)
+        out = get_vec2(key, out);
+    else if constexpr (std::is_same_v<T, Vec3>)
+        out = get_vec3(key, out);
+    else if constexpr (std::is_same_v<T, Node*>)
+        out = get_node(key);
+    else if constexpr (std::is_same_v<T, const Sprite*>)
+        out = get_sprite(key);
+    else if constexpr (std::is_pointer_v<T>)
+        out = get_component<std::remove_pointer_t<T>>(key);
+    else if constexpr (detail::IsVector<T>::value) {
+        using E = typename detail::IsVector<T>::Element;
+        if constexpr (std::is_same_v<E, Node*>)
+            out = get_node_list(key);
+        else if constexpr (std::is_same_v<E, const Sprite*>)
+            out = get_sprite_list(key);
+        else if constexpr (std::is_same_v<E, int>)
+            out = get_int_list(key);
+        else if constexpr (std::is_same_v<E, float>)
+            out = get_float_list(key);
+        else if constexpr (std::is_same_v<E, std::string>)
+            out = get_string_list(key);
+        else if constexpr (std::is_pointer_v<E>)
+            out = get_component_list<std::remove_pointer_t<E>>(key);
+        else
+            static_assert(detail::kUnreadableField<T>, "no layout value reads into this list type");
+    } else
+        static_assert(detail::kUnreadableField<T>, "no layout value reads into this field type");
+}
+
 } // namespace engine
+
+// Reads a component's field from the layout key of the same name: READ_FIELD(fields, btn_Roll).
+#define READ_FIELD(reader, member) (reader).read(#member, member)
+// As READ_FIELD, and the layout is rejected when the field is absent.
+#define REQUIRE_FIELD(reader, member) (reader).require(#member, member)

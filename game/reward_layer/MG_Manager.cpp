@@ -55,10 +55,10 @@ MG_UIManager* UIManager() {
 // Boot
 
 void MG_Manager::load_fields(engine::FieldReader& fields) {
-    MG_Fly = fields.get_component<UI::MG_Pop_FlyReward>("MG_Fly");
-    ps_effectL = fields.get_component<MG_ParticleBurst>("ps_effectL");
-    ps_effectR = fields.get_component<MG_ParticleBurst>("ps_effectR");
-    _Tips = fields.get_component<UI::MG_PopPanel_Tips>("_Tips");
+    READ_FIELD(fields, MG_Fly);
+    READ_FIELD(fields, ps_effectL);
+    READ_FIELD(fields, ps_effectR);
+    READ_FIELD(fields, _Tips);
 }
 
 void MG_Manager::on_created() {

@@ -12,10 +12,10 @@
 namespace VevozuVuzeve {
 
 void MG_ParticleBurst::load_fields(engine::FieldReader& fields) {
-    sp_coin = fields.get_sprite("sp_coin");
-    count = fields.get_int("count", count);
-    lifetime = fields.get_float("lifetime", lifetime);
-    speed = fields.get_float("speed", speed);
+    READ_FIELD(fields, sp_coin);
+    READ_FIELD(fields, count);
+    READ_FIELD(fields, lifetime);
+    READ_FIELD(fields, speed);
 }
 
 void MG_ParticleBurst::Play() {

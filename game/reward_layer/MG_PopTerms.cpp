@@ -12,10 +12,10 @@
 namespace VevozuVuzeve::UI {
 
 void MG_PopTerms::load_fields(engine::FieldReader& fields) {
-    acceptButton = RequiredComponent<engine::Button>(fields, "acceptButton");
-    termsButton = RequiredComponent<engine::Button>(fields, "termsButton");
-    closeButton = RequiredComponent<engine::Button>(fields, "closeButton");
-    fullPanel = RequiredNode(fields, "fullPanel");
+    REQUIRE_FIELD(fields, acceptButton);
+    REQUIRE_FIELD(fields, termsButton);
+    REQUIRE_FIELD(fields, closeButton);
+    REQUIRE_FIELD(fields, fullPanel);
 }
 
 // None of the three buttons clicks: the terms are read in silence.

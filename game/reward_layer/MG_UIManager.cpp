@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/resources/Resources.h"
 #include "reward_layer/MG_Manager.h"
+#include "reward_layer/MG_PanelTable.h"
 #include "reward_layer/MG_SaveManager.h"
 #include "reward_layer/MG_UI_Panel/MG_MenuPanel.h"
 #include "reward_layer/MG_UI_Panel/MG_PanelRefreshHooks.h"
@@ -32,37 +33,11 @@ std::string PopName(int type) {
 } // namespace
 
 MG_UIManager::MG_UIManager() {
-    Type_Path_Dic = {
-        {0, "MG_Prefabs/MG_GamePanels/MG_GamePanel_Scratch"},
-        {1, "MG_Prefabs/MG_GamePanels/MG_GamePanel_Dice"},
-        {2, "MG_Prefabs/MG_GamePanels/MG_GamePanel_Slots"},
-        {3, "MG_Prefabs/MG_PopPanels/MG_PopPanel_Wheel"},
-        {4, "MG_Prefabs/MG_PopPanels/MG_PopPanel_Sign"},
-        {5, "MG_Prefabs/MG_PopPanels/MG_PopPanel_Setting"},
-        {6, ""},
-        {7, "MG_Prefabs/MG_PopPanels/MG_PopPanel_DiceSlots"},
-        {8, "MG_Prefabs/MG_PopPanels/MG_PopPanel_ExtraReward"},
-        {9, "MG_Prefabs/MG_PopPanels/MG_PopPanel_Shop"},
-        {10, ""},
-        {11, "MG_Prefabs/MG_PopPanels/MG_PopPanel_DiceBuyEnergy"},
-        {13, "MG_Prefabs/MG_PopPanels/MG_PopPanel_Rateus"},
-        {14, "MG_Prefabs/MG_PopPanels/MG_PopPanel_Reward"},
-        {15, "MG_Prefabs/MG_PopPanels/MG_PopPanel_CashReward"},
-        {16, "MG_Prefabs/MG_PopPanels/MG_PopPanel_Gift"},
-        {17, "MG_Prefabs/MG_PopPanels/MG_PopPanel_GetMoreGold"},
-        {18, "MG_Prefabs/MG_PopPanels/MG_PopPanel_Offerwall"},
-        {19, "UIView/PlinkView"},
-        {20, "UIView/AdsBallView"},
-        {21, "MG_Prefabs/MG_GamePanels/MG_GameRedGreenLight"},
-        {22, "MG_Prefabs/MG_PopPanels/MG_PopPanelTerms"},
-    };
-    Type_SAPath_Dic = {
-        {0, "MG_SpriteAltas/MG_GamePanel_Scratch"}, {1, "MG_SpriteAltas/MG_GamePanel_Dice"},
-        {2, "MG_SpriteAltas/MG_GamePanel_Slots"},   {3, "MG_SpriteAltas/MG_PopPanel_Wheel"},
-        {4, "MG_SpriteAltas/MG_PopPanel_Sign"},     {5, "MG_SpriteAltas/MG_PopPanel_Setting"},
-        {9, "MG_SpriteAltas/MG_PopPanel_Shop"},     {10, "MG_SpriteAltas/MG_PopPanel_Random"},
-        {14, "MG_SpriteAltas/MG_PopPanel_Reward"},  {15, "MG_SpriteAltas/MG_PopPanel_CashReward"},
-    };
+    for (const MG_PanelInfo& panel : MG_Panels()) {
+        Type_Path_Dic[panel.type] = panel.path;
+        if (*panel.atlas)
+            Type_SAPath_Dic[panel.type] = panel.atlas;
+    }
 }
 
 void MG_UIManager::on_created() {

@@ -94,6 +94,7 @@ protected:
         engine::Node* n = root->create_child(name);
         n->create_child("body")->create_child("btn_Close");
         n->create_child("btn_Sound");
+        n->create_child("btn_claim");
         return n->add_component<StillPanel>();
     }
 
@@ -136,9 +137,15 @@ TEST_F(PopQueueInvariantsTest, OneWorkerServesAQueueThatHoldsRequests) {
 }
 
 TEST_F(PopQueueInvariantsTest, CloseAndMainButtonsOfOpenPopUpsMustAnswer) {
+    // The answering buttons are each pop-up type's own: the settings drawer's close buttons, the
+    // reward pop-up's claim buttons.
+    using VevozuVuzeve::UI::MG_PopPanelType;
+    ui->LoadedPanel_Dic = {{static_cast<int>(MG_PopPanelType::MostRewardPanel), first},
+                           {static_cast<int>(MG_PopPanelType::SettingPanel), second}};
     ui->Panel_Stack = {second};
     EXPECT_TRUE(rules.must_answer(*second->node()->find_descendant("btn_Close")));
     EXPECT_FALSE(rules.must_answer(*second->node()->find_descendant("btn_Sound"))); // not a close or main button
+    EXPECT_FALSE(rules.must_answer(*second->node()->find_descendant("btn_claim"))); // another pop-up's button
     EXPECT_FALSE(rules.must_answer(*first->node()->find_descendant("btn_Close")));  // not on the stack
 
     // A video on screen, or the ad service's notice while it waits for one.

@@ -29,7 +29,7 @@ void SendPlayAdEvent(bool hasAd, bool isRewardAd, const std::string& adByWay) {
 } // namespace
 
 void Ads::load_fields(engine::FieldReader& fields) {
-    notice = fields.get_node("notice");
+    READ_FIELD(fields, notice);
 }
 
 // There is one scene for the whole run, and the object is never destroyed while it runs: that is

@@ -11,10 +11,10 @@
 namespace VevozuVuzeve {
 
 void AdsDebugControl::load_fields(engine::FieldReader& fields) {
-    btn_RewardVideo = fields.get_component<engine::Button>("btn_RewardVideo");
-    btn_Interstitial = fields.get_component<engine::Button>("btn_Interstitial");
-    btn_Debugger = fields.get_component<engine::Button>("btn_Debugger");
-    text_Result = fields.get_component<engine::Text>("text_Result");
+    READ_FIELD(fields, btn_RewardVideo);
+    READ_FIELD(fields, btn_Interstitial);
+    READ_FIELD(fields, btn_Debugger);
+    READ_FIELD(fields, text_Result);
 }
 
 void AdsDebugControl::on_created() {

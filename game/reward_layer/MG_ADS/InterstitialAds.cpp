@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/EngineServices.h"
 #include "reward_layer/MG_ADS/Ads.h"
-#include "reward_layer/MG_ADS/RetryDelay.h"
 #include "reward_layer/MG_Manager.h"
 
 namespace VevozuVuzeve {
@@ -23,15 +22,7 @@ void CallPopCallback() {
 
 } // namespace
 
-void InterstitialAds::Initialize(std::string adUnitId) {
-    _adUnitId = std::move(adUnitId);
-    m_sdk = engine::current_ad_sdk();
-    if (!m_sdk) {
-        engine::log_warning("Init InterstitialAds Error : no ad SDK in this run.");
-        return;
-    }
-    if (m_listener)
-        m_sdk->remove_listener(m_listener);
+engine::AdListener InterstitialAds::MakeListener() {
     engine::AdListener listener;
     listener.on_loaded = [this](const std::string& unit) { OnInterstitialLoadedEvent(unit); };
     listener.on_load_failed = [this](const std::string& unit, const engine::AdError& e) {
@@ -41,18 +32,7 @@ void InterstitialAds::Initialize(std::string adUnitId) {
         InterstitialFailedToDisplayEvent(unit, e);
     };
     listener.on_hidden = [this](const std::string& unit) { OnInterstitialDismissedEvent(unit); };
-    m_listener = m_sdk->add_listener(engine::AdKind::Interstitial, std::move(listener));
-    Load();
-}
-
-void InterstitialAds::Load() {
-    if (m_sdk)
-        m_sdk->load(engine::AdKind::Interstitial, _adUnitId);
-}
-
-engine::Routine InterstitialAds::LoadAfter(double seconds) {
-    co_await engine::wait_seconds(seconds);
-    Load();
+    return listener;
 }
 
 void InterstitialAds::OnInterstitialLoadedEvent(const std::string& adUnitId) {
@@ -65,8 +45,7 @@ void InterstitialAds::OnInterstitialFailedEvent(const std::string& adUnitId,
     engine::log_info("OnInterstitialFailedEvent({}, {})", adUnitId, errorInfo.code);
     engine::log_info("OnInterstitialFailedEvent(" + errorInfo.message + ")");
     SendInterstitialEvent(false);
-    _retryAttempt += 1;
-    start_routine(LoadAfter(AdRetryDelaySeconds(_retryAttempt)));
+    RetryAfterFailure();
 }
 
 void InterstitialAds::InterstitialFailedToDisplayEvent(const std::string& adUnitId,
@@ -82,14 +61,6 @@ void InterstitialAds::OnInterstitialDismissedEvent(const std::string&) {
     Load();
     SendInterstitialEvent(true);
     CallPopCallback();
-}
-
-void InterstitialAds::on_destroyed() {
-    // The application destroys the SDK before the scene; only a controller that goes first unhooks.
-    if (m_sdk && m_listener && engine::current_ad_sdk() == m_sdk)
-        m_sdk->remove_listener(m_listener);
-    m_sdk = nullptr;
-    m_listener = 0;
 }
 
 } // namespace VevozuVuzeve

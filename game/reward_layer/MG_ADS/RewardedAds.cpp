@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/EngineServices.h"
 #include "reward_layer/MG_ADS/Ads.h"
-#include "reward_layer/MG_ADS/RetryDelay.h"
 #include "reward_layer/MG_Manager.h"
 
 namespace VevozuVuzeve {
@@ -23,15 +22,7 @@ void SendRewardedEvent(bool hasAd) {
 
 } // namespace
 
-void RewardedAds::Initialize(std::string adUnitId) {
-    _adUnitId = std::move(adUnitId);
-    m_sdk = engine::current_ad_sdk();
-    if (!m_sdk) {
-        engine::log_warning("Init RewardedAds Error : no ad SDK in this run.");
-        return;
-    }
-    if (m_listener)
-        m_sdk->remove_listener(m_listener);
+engine::AdListener RewardedAds::MakeListener() {
     engine::AdListener listener;
     listener.on_loaded = [this](const std::string& unit) { OnRewardedAdLoadedEvent(unit); };
     listener.on_load_failed = [this](const std::string& unit, const engine::AdError& e) {
@@ -46,18 +37,7 @@ void RewardedAds::Initialize(std::string adUnitId) {
     listener.on_received_reward = [this](const std::string& unit, const engine::AdReward& reward) {
         OnRewardedAdReceivedRewardEvent(unit, reward);
     };
-    m_listener = m_sdk->add_listener(engine::AdKind::Rewarded, std::move(listener));
-    Load();
-}
-
-void RewardedAds::Load() {
-    if (m_sdk)
-        m_sdk->load(engine::AdKind::Rewarded, _adUnitId);
-}
-
-engine::Routine RewardedAds::LoadAfter(double seconds) {
-    co_await engine::wait_seconds(seconds);
-    Load();
+    return listener;
 }
 
 void RewardedAds::OnRewardedAdLoadedEvent(const std::string& adUnitId) {
@@ -68,9 +48,8 @@ void RewardedAds::OnRewardedAdLoadedEvent(const std::string& adUnitId) {
 void RewardedAds::OnRewardedAdFailedEvent(const std::string& adUnitId, const engine::AdError& errorInfo) {
     engine::log_info("OnRewardedAdFailedEvent({}, {})", adUnitId, errorInfo.code);
     engine::log_info("OnRewardedAdFailedEvent(" + errorInfo.message + ")");
-    _retryAttempt += 1;
     SendRewardedEvent(false);
-    start_routine(LoadAfter(AdRetryDelaySeconds(_retryAttempt)));
+    RetryAfterFailure();
 }
 
 void RewardedAds::OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId,
@@ -97,14 +76,6 @@ void RewardedAds::OnRewardedAdReceivedRewardEvent(const std::string&, const engi
     SendRewardedEvent(true);
     if (Ads::_instance)
         Ads::_instance->canGetReward = true;
-}
-
-void RewardedAds::on_destroyed() {
-    // The application destroys the SDK before the scene; only a controller that goes first unhooks.
-    if (m_sdk && m_listener && engine::current_ad_sdk() == m_sdk)
-        m_sdk->remove_listener(m_listener);
-    m_sdk = nullptr;
-    m_listener = 0;
 }
 
 } // namespace VevozuVuzeve

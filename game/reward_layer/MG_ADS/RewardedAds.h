@@ -2,30 +2,18 @@
 // analytics, and pays a granted reward when the video closes.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Routine.h"
+#include "reward_layer/MG_ADS/AdUnitLoader.h"
 
-#include <cstdint>
 #include <string>
-
-namespace engine {
-class AdSdk;
-struct AdError;
-struct AdReward;
-} // namespace engine
 
 namespace VevozuVuzeve {
 
-class RewardedAds : public engine::Component {
+class RewardedAds : public AdUnitLoader {
 public:
-    std::string _adUnitId;
-    int _retryAttempt = 0; // consecutive load failures
+    RewardedAds() : AdUnitLoader("RewardedAds", engine::AdKind::Rewarded) {}
 
-    // Stores the unit, subscribes to the SDK's rewarded notifications and loads.
-    void Initialize(std::string adUnitId);
-    void Load();
-
-    void on_destroyed() override;
+protected:
+    engine::AdListener MakeListener() override;
 
 private:
     void OnRewardedAdLoadedEvent(const std::string& adUnitId);
@@ -35,10 +23,6 @@ private:
     void OnRewardedAdClickedEvent(const std::string& adUnitId);
     void OnRewardedAdHiddenEvent(const std::string& adUnitId);
     void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const engine::AdReward& reward);
-    [[nodiscard]] engine::Routine LoadAfter(double seconds);
-
-    engine::AdSdk* m_sdk = nullptr;
-    std::uint64_t m_listener = 0;
 };
 
 } // namespace VevozuVuzeve

@@ -44,17 +44,17 @@ void CountSpin() {
 // Creation
 
 void MG_GamePanel_Slots::load_fields(engine::FieldReader& fields) {
-    btn_Spin = RequiredComponent<engine::Button>(fields, "btn_Spin");
-    btn_addMutiple = RequiredComponent<engine::Button>(fields, "btn_addMutiple");
-    img_L = RequiredComponent<engine::Image>(fields, "img_L");
-    img_M = RequiredComponent<engine::Image>(fields, "img_M");
-    img_R = RequiredComponent<engine::Image>(fields, "img_R");
-    img_Light = RequiredComponent<engine::Image>(fields, "img_Light");
-    img_ButtonText = RequiredComponent<engine::Image>(fields, "img_ButtonText");
-    text_FruitNum = RequiredComponent<engine::Text>(fields, "text_FruitNum");
-    go_lock = RequiredNode(fields, "go_lock");
-    text_X10 = RequiredComponent<engine::Text>(fields, "text_X10");
-    text_Locktime = RequiredComponent<engine::Text>(fields, "text_Locktime");
+    REQUIRE_FIELD(fields, btn_Spin);
+    REQUIRE_FIELD(fields, btn_addMutiple);
+    REQUIRE_FIELD(fields, img_L);
+    REQUIRE_FIELD(fields, img_M);
+    REQUIRE_FIELD(fields, img_R);
+    REQUIRE_FIELD(fields, img_Light);
+    REQUIRE_FIELD(fields, img_ButtonText);
+    REQUIRE_FIELD(fields, text_FruitNum);
+    REQUIRE_FIELD(fields, go_lock);
+    REQUIRE_FIELD(fields, text_X10);
+    REQUIRE_FIELD(fields, text_Locktime);
 }
 
 void MG_GamePanel_Slots::on_created() {

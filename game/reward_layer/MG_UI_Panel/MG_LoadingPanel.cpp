@@ -30,10 +30,10 @@ std::string LoadingText(int progress) {
 } // namespace
 
 void MG_LoadingPanel::load_fields(engine::FieldReader& fields) {
-    text_loading = fields.get_component<engine::Text>("text_loading");
-    text_notice = fields.get_component<engine::Text>("text_notice");
-    slider_loading = fields.get_component<engine::Slider>("slider_loading");
-    trans_shine = fields.get_node("trans_shine");
+    READ_FIELD(fields, text_loading);
+    READ_FIELD(fields, text_notice);
+    READ_FIELD(fields, slider_loading);
+    READ_FIELD(fields, trans_shine);
 }
 
 void MG_LoadingPanel::on_start() {

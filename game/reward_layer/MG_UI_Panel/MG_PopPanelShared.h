@@ -1,5 +1,6 @@
-// Small pieces the reward and service pop-ups share: required layout fields, the truncated
-// amount of a grant, and the token that ties an ad callback to the opening that asked for it.
+// Small pieces the reward and service pop-ups share: the truncated amount of a grant, the
+// centred video icon and label, and the token that ties an ad callback to the opening that asked
+// for it.
 #pragma once
 
 #include "engine/core/Log.h"
@@ -17,22 +18,18 @@
 
 namespace VevozuVuzeve::UI {
 
-// A layout reference the pop-up cannot work without: its absence rejects the layout with a
-// message naming the field, so a designer sees it at once.
+// The older spelling of REQUIRE_FIELD(fields, member), kept so that panels written against it
+// still build; new code names the field once with REQUIRE_FIELD.
 template <typename T> T* RequiredComponent(engine::FieldReader& fields, std::string_view key) {
-    if (!fields.has(key)) {
-        fields.report(key, "is missing; the pop-up cannot work without it");
-        return nullptr;
-    }
-    return fields.get_component<T>(key);
+    T* out = nullptr;
+    fields.require(key, out);
+    return out;
 }
 
 inline engine::Node* RequiredNode(engine::FieldReader& fields, std::string_view key) {
-    if (!fields.has(key)) {
-        fields.report(key, "is missing; the pop-up cannot work without it");
-        return nullptr;
-    }
-    return fields.get_node(key);
+    engine::Node* out = nullptr;
+    fields.require(key, out);
+    return out;
 }
 
 // amount x multiple in single precision, truncated toward zero, kept inside int.

@@ -40,10 +40,10 @@ void MG_PopPanelTrigger::load_fields(engine::FieldReader& fields) {
     panel = ReadEnum(fields, "panel", MG_PopPanelType_Names, panel);
     panelType = ReadEnum(fields, "panelType", MG_RewardPanelType_Names, panelType);
     rewardType = ReadEnum(fields, "rewardType", MG_RewardType_Names, rewardType);
-    rewardNum = fields.get_int("rewardNum", rewardNum);
-    rewardMutiple = fields.get_float("rewardMutiple", rewardMutiple);
-    hasGift = fields.get_bool("hasGift", hasGift);
-    willRateus = fields.get_bool("willRateus", willRateus);
+    READ_FIELD(fields, rewardNum);
+    READ_FIELD(fields, rewardMutiple);
+    READ_FIELD(fields, hasGift);
+    READ_FIELD(fields, willRateus);
 }
 
 void MG_PopPanelTrigger::on_start() {

@@ -25,17 +25,17 @@ constexpr float kLightMax = 1.3f;
 } // namespace
 
 void MG_PopPanel_CashReward::load_fields(engine::FieldReader& fields) {
-    img_cashIcon = RequiredComponent<engine::Image>(fields, "img_cashIcon");
-    text_rewardnum = RequiredComponent<engine::Text>(fields, "text_rewardnum");
-    text_get = RequiredComponent<engine::Text>(fields, "text_get");
-    text_reaminTime = RequiredComponent<engine::Text>(fields, "text_reaminTime");
-    trans_light = RequiredNode(fields, "trans_light");
-    go_adicon = RequiredNode(fields, "go_adicon");
-    go_redeem = RequiredNode(fields, "go_redeem");
-    btn_get = RequiredComponent<engine::Button>(fields, "btn_get");
-    btn_giveup = RequiredComponent<engine::Button>(fields, "btn_giveup");
-    sp_adButton = fields.get_sprite("sp_adButton");
-    sp_claimButton = fields.get_sprite("sp_claimButton");
+    REQUIRE_FIELD(fields, img_cashIcon);
+    REQUIRE_FIELD(fields, text_rewardnum);
+    REQUIRE_FIELD(fields, text_get);
+    REQUIRE_FIELD(fields, text_reaminTime);
+    REQUIRE_FIELD(fields, trans_light);
+    REQUIRE_FIELD(fields, go_adicon);
+    REQUIRE_FIELD(fields, go_redeem);
+    REQUIRE_FIELD(fields, btn_get);
+    REQUIRE_FIELD(fields, btn_giveup);
+    READ_FIELD(fields, sp_adButton);
+    READ_FIELD(fields, sp_claimButton);
     if (btn_giveup && !btn_giveup->node()->get_component<engine::Image>())
         fields.report("btn_giveup", "the give-up button needs an Image on its own node (it fades in)");
 }
@@ -62,14 +62,9 @@ void MG_PopPanel_CashReward::on_created() {
 
 engine::Routine MG_PopPanel_CashReward::OnEnter() {
     MG_Manager* manager = MG_Manager::Instance;
-    m_opening.Begin();
+    BeginOpening();
     m_granted = false;
-    m_closeRequested = false;
-
-    RewardType = manager->RewardType;
-    RewardPanelType = manager->RewardPanelType;
-    RewardNum = manager->RewardNum;
-    RewardMutiple = manager->RewardMutiple;
+    TakeRewardHandOff(); // RewardNum in cents
     if (RewardType != MG_RewardType::Cash)
         engine::log_error(RewardTypeError);
 
@@ -155,12 +150,12 @@ void MG_PopPanel_CashReward::OnGet() {
     switch (RewardPanelType) {
     case MG_RewardPanelType::AdRandom:
         ++clikcAdTime;
-        MG_Manager::ShowRV(m_opening.Guard([this] { GetReward(); }, what), clikcAdTime, VideoDescription());
+        MG_Manager::ShowRV(WhileOpen([this] { GetReward(); }, what), clikcAdTime, VideoDescription());
         break;
     case MG_RewardPanelType::AdClaim:
         RewardMutiple = 1;
         ++clikcAdTime;
-        MG_Manager::ShowRV(m_opening.Guard([this] { GetReward(); }, what), clikcAdTime, VideoDescription());
+        MG_Manager::ShowRV(WhileOpen([this] { GetReward(); }, what), clikcAdTime, VideoDescription());
         break;
     case MG_RewardPanelType::FreeClaim:
         RewardMutiple = 1;
@@ -195,20 +190,11 @@ void MG_PopPanel_CashReward::GetReward() {
     Close();
 }
 
-void MG_PopPanel_CashReward::Close() {
-    if (m_closeRequested)
-        return;
-    m_closeRequested = true;
-    if (MG_UIManager::Instance)
-        MG_UIManager::Instance->ClosePopPanelAsync(MG_PopPanelType::CashRewardPanel);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Closing
 
 engine::Routine MG_PopPanel_CashReward::OnExit() {
-    m_opening.End();
-    m_closeRequested = true;
+    EndOpening();
     clikcAdTime = 0;
     MG_AfterCloseChain::Run();
     co_await MG_PopAnimation::Close(*this);

@@ -6,7 +6,7 @@
 #include "reward_layer/MG_RewardPanelType.h"
 #include "reward_layer/MG_RewardType.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanelShared.h"
-#include "reward_layer/MG_UI_Panel/MG_UIBase.h"
+#include "reward_layer/MG_UI_Panel/MG_PopPanelBase.h"
 
 #include <string>
 
@@ -20,8 +20,10 @@ struct Sprite;
 
 namespace VevozuVuzeve::UI {
 
-class MG_PopPanel_CashReward : public MG_UIBase {
+class MG_PopPanel_CashReward : public MG_RewardPopPanelBase {
 public:
+    MG_PopPanel_CashReward() : MG_RewardPopPanelBase(MG_PopPanelType::CashRewardPanel, MG_RewardType::Cash) {}
+
     static constexpr const char* AdRandomLabel = "      Random x1~5";
     static constexpr const char* AdClaimLabel = "      Save in wallet";
     static constexpr const char* FreeLabel = "Save in wallet";
@@ -49,10 +51,6 @@ public:
     // --- State ---
     engine::Image* img_giveup = nullptr;
     bool isPackB = false;
-    MG_RewardType RewardType = MG_RewardType::Cash;
-    MG_RewardPanelType RewardPanelType = MG_RewardPanelType::AdClaim;
-    int RewardNum = 1; // cents
-    float RewardMutiple = 1;
     int clikcAdTime = 0;
 
     void load_fields(engine::FieldReader& fields) override;
@@ -73,15 +71,12 @@ public:
 
 private:
     void SetMainButton(const char* label, bool video);
-    void Close();
     [[nodiscard]] engine::Routine AutoScaleLight();
     [[nodiscard]] engine::Routine WaitShowNothanks();
 
-    MG_PopOpening m_opening;
     engine::RoutineHandle m_lightRoutine;
     engine::RoutineHandle m_nothanksRoutine;
     bool m_granted = false;
-    bool m_closeRequested = false;
 };
 
 } // namespace VevozuVuzeve::UI

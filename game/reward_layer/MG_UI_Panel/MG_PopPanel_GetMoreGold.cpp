@@ -13,11 +13,11 @@
 namespace VevozuVuzeve::UI {
 
 void MG_PopPanel_GetMoreGold::load_fields(engine::FieldReader& fields) {
-    btn_ad = RequiredComponent<engine::Button>(fields, "btn_ad");
-    btn_is = RequiredComponent<engine::Button>(fields, "btn_is");
-    btn_close = RequiredComponent<engine::Button>(fields, "btn_close");
-    trans_Icon = RequiredNode(fields, "trans_Icon");
-    trans_Rot = RequiredNode(fields, "trans_Rot");
+    REQUIRE_FIELD(fields, btn_ad);
+    REQUIRE_FIELD(fields, btn_is);
+    REQUIRE_FIELD(fields, btn_close);
+    REQUIRE_FIELD(fields, trans_Icon);
+    REQUIRE_FIELD(fields, trans_Rot);
     if (btn_close && !btn_close->node()->get_component<engine::Image>())
         fields.report("btn_close", "the close button needs an Image on its own node (it fades in)");
 }
@@ -33,9 +33,8 @@ void MG_PopPanel_GetMoreGold::on_created() {
 }
 
 engine::Routine MG_PopPanel_GetMoreGold::OnEnter() {
-    m_opening.Begin();
+    BeginOpening();
     m_paid = false;
-    m_closeRequested = false;
     trans_Rot->set_active(false);
     MG_PopAnimation::HideImage(*img_close);
     m_nothanksRoutine = start_routine(WaitShowNothanks());
@@ -52,7 +51,7 @@ engine::Routine MG_PopPanel_GetMoreGold::WaitShowNothanks() {
 void MG_PopPanel_GetMoreGold::OnAdClick() {
     MG_Manager::Play_ButtonClick();
     ++clickTime;
-    MG_Manager::ShowRV(m_opening.Guard([this] { AdCallback(); }, "Pay MG_PopPanel_GetMoreGold"), clickTime,
+    MG_Manager::ShowRV(WhileOpen([this] { AdCallback(); }, "Pay MG_PopPanel_GetMoreGold"), clickTime,
                        VideoDescription);
 }
 
@@ -74,17 +73,8 @@ void MG_PopPanel_GetMoreGold::AdCallback() {
         MG_UIManager::Instance->FlyEffectTo_MenuTarget(start, MG_MenuFlyTarget::OneGold, RewardGold);
 }
 
-void MG_PopPanel_GetMoreGold::Close() {
-    if (m_closeRequested)
-        return;
-    m_closeRequested = true;
-    if (MG_UIManager::Instance)
-        MG_UIManager::Instance->ClosePopPanelAsync(MG_PopPanelType::GetMoreGoldPanel);
-}
-
 engine::Routine MG_PopPanel_GetMoreGold::OnExit() {
-    m_opening.End();
-    m_closeRequested = true;
+    EndOpening();
     clickTime = 0;
     co_await MG_PopAnimation::Close(*this);
     stop_routine(m_nothanksRoutine);

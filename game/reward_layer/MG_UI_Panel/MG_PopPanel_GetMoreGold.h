@@ -2,7 +2,7 @@
 #pragma once
 
 #include "reward_layer/MG_UI_Panel/MG_PopPanelShared.h"
-#include "reward_layer/MG_UI_Panel/MG_UIBase.h"
+#include "reward_layer/MG_UI_Panel/MG_PopPanelBase.h"
 
 namespace engine {
 class Button;
@@ -12,8 +12,10 @@ class Node;
 
 namespace VevozuVuzeve::UI {
 
-class MG_PopPanel_GetMoreGold : public MG_UIBase {
+class MG_PopPanel_GetMoreGold : public MG_PopPanelBase {
 public:
+    MG_PopPanel_GetMoreGold() : MG_PopPanelBase(MG_PopPanelType::GetMoreGoldPanel) {}
+
     static constexpr int RewardGold = 1000;
     static constexpr const char* VideoDescription = "Get more gold";
 
@@ -42,13 +44,10 @@ public:
     void AdCallback();
 
 private:
-    void Close();
     [[nodiscard]] engine::Routine WaitShowNothanks();
 
-    MG_PopOpening m_opening;
     engine::RoutineHandle m_nothanksRoutine;
     bool m_paid = false;
-    bool m_closeRequested = false;
 };
 
 } // namespace VevozuVuzeve::UI

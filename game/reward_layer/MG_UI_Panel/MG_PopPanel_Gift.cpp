@@ -19,14 +19,14 @@ namespace VevozuVuzeve::UI {
 using Save::MG_SaveManager;
 
 void MG_PopPanel_Gift::load_fields(engine::FieldReader& fields) {
-    text_remaining = RequiredComponent<engine::Text>(fields, "text_remaining");
-    text_button = RequiredComponent<engine::Text>(fields, "text_button");
-    btn_open = RequiredComponent<engine::Button>(fields, "btn_open");
-    btn_giveup = RequiredComponent<engine::Button>(fields, "btn_giveup");
-    trans_light = RequiredNode(fields, "trans_light");
-    go_adIcon = RequiredNode(fields, "go_adIcon");
-    sp_adButton = fields.get_sprite("sp_adButton");
-    sp_claimButton = fields.get_sprite("sp_claimButton");
+    REQUIRE_FIELD(fields, text_remaining);
+    REQUIRE_FIELD(fields, text_button);
+    REQUIRE_FIELD(fields, btn_open);
+    REQUIRE_FIELD(fields, btn_giveup);
+    REQUIRE_FIELD(fields, trans_light);
+    REQUIRE_FIELD(fields, go_adIcon);
+    READ_FIELD(fields, sp_adButton);
+    READ_FIELD(fields, sp_claimButton);
     if (btn_giveup && !btn_giveup->node()->get_component<engine::Image>())
         fields.report("btn_giveup", "the decline button needs an Image on its own node (it fades in)");
 }
@@ -43,9 +43,8 @@ void MG_PopPanel_Gift::on_created() {
 // Opening
 
 engine::Routine MG_PopPanel_Gift::OnEnter() {
-    m_opening.Begin();
+    BeginOpening();
     m_opened = false;
-    m_closeRequested = false;
     isGiveup = false;
     MG_PopAnimation::HideImage(*img_giveup);
     text_remaining->set_text(RemainingPrefix + std::to_string(MG_SaveManager::TodayExtraRewardTimes()));
@@ -103,7 +102,7 @@ void MG_PopPanel_Gift::OnOpen() {
         return;
     }
     ++clickAdTime;
-    MG_Manager::ShowRV(m_opening.Guard([this] { OpenGift(); }, "Open MG_PopPanel_Gift"), clickAdTime,
+    MG_Manager::ShowRV(WhileOpen([this] { OpenGift(); }, "Open MG_PopPanel_Gift"), clickAdTime,
                        VideoDescription());
 }
 
@@ -131,7 +130,7 @@ void MG_PopPanel_Gift::OpenGift() {
 
 void MG_PopPanel_Gift::OnGiveup() {
     MG_Manager::Play_ButtonClick();
-    MG_Manager::ShowIV(m_opening.Guard([this] { Giveup(); }, "Give up MG_PopPanel_Gift"),
+    MG_Manager::ShowIV(WhileOpen([this] { Giveup(); }, "Give up MG_PopPanel_Gift"),
                        InterstitialDescription());
 }
 
@@ -140,20 +139,11 @@ void MG_PopPanel_Gift::Giveup() {
     Close();
 }
 
-void MG_PopPanel_Gift::Close() {
-    if (m_closeRequested)
-        return;
-    m_closeRequested = true;
-    if (MG_UIManager::Instance)
-        MG_UIManager::Instance->ClosePopPanelAsync(MG_PopPanelType::GiftPanel);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Closing
 
 engine::Routine MG_PopPanel_Gift::OnExit() {
-    m_opening.End();
-    m_closeRequested = true;
+    EndOpening();
     co_await MG_PopAnimation::Close(*this);
     stop_routine(m_lightRoutine);
     stop_routine(m_nothanksRoutine);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "reward_layer/MG_UI_Panel/MG_PopPanelShared.h"
-#include "reward_layer/MG_UI_Panel/MG_UIBase.h"
+#include "reward_layer/MG_UI_Panel/MG_PopPanelBase.h"
 
 #include <string>
 
@@ -18,8 +18,10 @@ struct Sprite;
 
 namespace VevozuVuzeve::UI {
 
-class MG_PopPanel_Gift : public MG_UIBase {
+class MG_PopPanel_Gift : public MG_PopPanelBase {
 public:
+    MG_PopPanel_Gift() : MG_PopPanelBase(MG_PopPanelType::GiftPanel) {}
+
     static constexpr const char* RemainingPrefix = "Remaining : ";
     static constexpr const char* FirstOpenLabel = "OPEN   ";
     static constexpr const char* OpenLabel = "OPEN";
@@ -62,15 +64,12 @@ public:
     static std::string InterstitialDescription();
 
 private:
-    void Close();
     [[nodiscard]] engine::Routine AutoRotateGiftLight();
     [[nodiscard]] engine::Routine WaitShowNothanks();
 
-    MG_PopOpening m_opening;
     engine::RoutineHandle m_lightRoutine;
     engine::RoutineHandle m_nothanksRoutine;
     bool m_opened = false;
-    bool m_closeRequested = false;
 };
 
 } // namespace VevozuVuzeve::UI

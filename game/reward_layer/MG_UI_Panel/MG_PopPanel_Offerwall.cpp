@@ -13,9 +13,9 @@
 namespace VevozuVuzeve::UI {
 
 void MG_PopPanel_Offerwall::load_fields(engine::FieldReader& fields) {
-    btn_is = RequiredComponent<engine::Button>(fields, "btn_is");
-    trans_Rot = RequiredNode(fields, "trans_Rot");
-    btn_close = RequiredComponent<engine::Button>(fields, "btn_close");
+    REQUIRE_FIELD(fields, btn_is);
+    REQUIRE_FIELD(fields, trans_Rot);
+    REQUIRE_FIELD(fields, btn_close);
     if (btn_close && !btn_close->node()->get_component<engine::Image>())
         fields.report("btn_close", "the close button needs an Image on its own node (it fades in)");
 }
@@ -30,7 +30,7 @@ void MG_PopPanel_Offerwall::on_created() {
 }
 
 engine::Routine MG_PopPanel_Offerwall::OnEnter() {
-    m_closeRequested = false;
+    BeginOpening();
     trans_Rot->set_active(false);
     MG_PopAnimation::HideImage(*img_close);
     m_nothanksRoutine = start_routine(WaitShowNothanks());
@@ -49,16 +49,8 @@ void MG_PopPanel_Offerwall::OnIsClick() {
     Close();
 }
 
-void MG_PopPanel_Offerwall::Close() {
-    if (m_closeRequested)
-        return;
-    m_closeRequested = true;
-    if (MG_UIManager::Instance)
-        MG_UIManager::Instance->ClosePopPanelAsync(MG_PopPanelType::OfferwallPanel);
-}
-
 engine::Routine MG_PopPanel_Offerwall::OnExit() {
-    m_closeRequested = true;
+    EndOpening();
     co_await MG_PopAnimation::Close(*this);
     stop_routine(m_nothanksRoutine);
 }

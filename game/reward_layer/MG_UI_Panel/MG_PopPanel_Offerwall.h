@@ -2,7 +2,7 @@
 // a confirm button and a close button that fades in after a second.
 #pragma once
 
-#include "reward_layer/MG_UI_Panel/MG_UIBase.h"
+#include "reward_layer/MG_UI_Panel/MG_PopPanelBase.h"
 
 namespace engine {
 class Button;
@@ -12,8 +12,10 @@ class Node;
 
 namespace VevozuVuzeve::UI {
 
-class MG_PopPanel_Offerwall : public MG_UIBase {
+class MG_PopPanel_Offerwall : public MG_PopPanelBase {
 public:
+    MG_PopPanel_Offerwall() : MG_PopPanelBase(MG_PopPanelType::OfferwallPanel) {}
+
     // --- Layout references ---
     engine::Button* btn_is = nullptr;
     engine::Node* trans_Rot = nullptr;
@@ -33,11 +35,9 @@ public:
     void OnIsClick();
 
 private:
-    void Close();
     [[nodiscard]] engine::Routine WaitShowNothanks();
 
     engine::RoutineHandle m_nothanksRoutine;
-    bool m_closeRequested = false;
 };
 
 } // namespace VevozuVuzeve::UI

@@ -20,8 +20,8 @@ namespace VevozuVuzeve::UI {
 using Save::MG_SaveManager;
 
 void MG_PopPanel_Rateus::load_fields(engine::FieldReader& fields) {
-    btn_no = RequiredComponent<engine::Button>(fields, "btn_no");
-    btn_yes = RequiredComponent<engine::Button>(fields, "btn_yes");
+    REQUIRE_FIELD(fields, btn_no);
+    REQUIRE_FIELD(fields, btn_yes);
 }
 
 void MG_PopPanel_Rateus::on_created() {
@@ -31,37 +31,28 @@ void MG_PopPanel_Rateus::on_created() {
 }
 
 engine::Routine MG_PopPanel_Rateus::OnEnter() {
-    m_closeRequested = false;
+    BeginOpening();
     MG_SaveManager::set_HasRateus(true);
     co_await MG_PopAnimation::Open(*this);
 }
 
 engine::Routine MG_PopPanel_Rateus::OnExit() {
-    m_closeRequested = true;
+    EndOpening();
     co_await MG_PopAnimation::Close(*this);
     // The pop-up may have come up over the Plinko board (after a reward there): drops go on.
     if (MG_MenuPanel::PlinkoSetDroppable)
         MG_MenuPanel::PlinkoSetDroppable(true);
 }
 
-bool MG_PopPanel_Rateus::CloseSelf() {
-    if (m_closeRequested)
-        return false;
-    m_closeRequested = true;
-    if (MG_UIManager::Instance)
-        MG_UIManager::Instance->ClosePopPanelAsync(MG_PopPanelType::Rateus);
-    return true;
-}
-
 void MG_PopPanel_Rateus::OnNoClick() {
     MG_Manager::Play_ButtonClick();
-    CloseSelf();
+    Close();
 }
 
 // Whether the store page opens is the system's business: the pop-up closes either way.
 void MG_PopPanel_Rateus::OnYesClick() {
     MG_Manager::Play_ButtonClick();
-    if (m_closeRequested)
+    if (CloseRequested())
         return;
     const std::string& url = engine::settings().get_string(StorePageSetting);
     if (url.empty())
@@ -69,7 +60,7 @@ void MG_PopPanel_Rateus::OnYesClick() {
                             StorePageSetting);
     else
         (void)engine::os_services().open_url(url);
-    CloseSelf();
+    Close();
 }
 
 } // namespace VevozuVuzeve::UI

@@ -2,7 +2,7 @@
 // the answer, so it never comes back.
 #pragma once
 
-#include "reward_layer/MG_UI_Panel/MG_UIBase.h"
+#include "reward_layer/MG_UI_Panel/MG_PopPanelBase.h"
 
 namespace engine {
 class Button;
@@ -10,8 +10,10 @@ class Button;
 
 namespace VevozuVuzeve::UI {
 
-class MG_PopPanel_Rateus : public MG_UIBase {
+class MG_PopPanel_Rateus : public MG_PopPanelBase {
 public:
+    MG_PopPanel_Rateus() : MG_PopPanelBase(MG_PopPanelType::Rateus) {}
+
     // The build setting that holds the app's store page.
     static constexpr const char* StorePageSetting = "store_page_url";
 
@@ -32,9 +34,7 @@ public:
 
 private:
     // Queues this pop-up's close once per opening; false when it is already on its way out.
-    bool CloseSelf();
 
-    bool m_closeRequested = false;
 };
 
 } // namespace VevozuVuzeve::UI

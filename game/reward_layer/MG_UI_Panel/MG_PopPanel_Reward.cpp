@@ -21,20 +21,20 @@ namespace VevozuVuzeve::UI {
 using Save::MG_SaveManager;
 
 void MG_PopPanel_Reward::load_fields(engine::FieldReader& fields) {
-    img_rewardIcon = RequiredComponent<engine::Image>(fields, "img_rewardIcon");
-    text_rewardNum = RequiredComponent<engine::Text>(fields, "text_rewardNum");
-    text_buttonText = RequiredComponent<engine::Text>(fields, "text_buttonText");
-    text_claim = RequiredComponent<engine::Text>(fields, "text_claim");
-    text_claimUnderline = RequiredComponent<engine::Text>(fields, "text_claimUnderline");
-    text_title = fields.get_component<engine::Text>("text_title");
-    btn_ = RequiredComponent<engine::Button>(fields, "btn_");
-    btn_claim = RequiredComponent<engine::Button>(fields, "btn_claim");
-    go_adIcon = RequiredNode(fields, "go_adIcon");
-    cg_nothanks = RequiredComponent<engine::CanvasGroup>(fields, "cg_nothanks");
-    sp_adButton = fields.get_sprite("sp_adButton");
-    sp_claimButton = fields.get_sprite("sp_claimButton");
-    v2_nogiveup_btnPos = fields.get_vec2("v2_nogiveup_btnPos", v2_nogiveup_btnPos);
-    v2_giveup_btnPos = fields.get_vec2("v2_giveup_btnPos", v2_giveup_btnPos);
+    REQUIRE_FIELD(fields, img_rewardIcon);
+    REQUIRE_FIELD(fields, text_rewardNum);
+    REQUIRE_FIELD(fields, text_buttonText);
+    REQUIRE_FIELD(fields, text_claim);
+    REQUIRE_FIELD(fields, text_claimUnderline);
+    READ_FIELD(fields, text_title);
+    REQUIRE_FIELD(fields, btn_);
+    REQUIRE_FIELD(fields, btn_claim);
+    REQUIRE_FIELD(fields, go_adIcon);
+    REQUIRE_FIELD(fields, cg_nothanks);
+    READ_FIELD(fields, sp_adButton);
+    READ_FIELD(fields, sp_claimButton);
+    READ_FIELD(fields, v2_nogiveup_btnPos);
+    READ_FIELD(fields, v2_giveup_btnPos);
 }
 
 void MG_PopPanel_Reward::on_created() {
@@ -50,13 +50,8 @@ void MG_PopPanel_Reward::on_created() {
 
 engine::Routine MG_PopPanel_Reward::OnEnter() {
     MG_Manager* manager = MG_Manager::Instance;
-    m_opening.Begin();
-    m_closeRequested = false;
-
-    RewardType = manager->RewardType;
-    RewardPanelType = manager->RewardPanelType;
-    RewardNum = manager->RewardNum;
-    RewardMutiple = manager->RewardMutiple;
+    BeginOpening();
+    TakeRewardHandOff();
     hasLookAd = false;
     img_rewardIcon->set_sprite(manager->Get_RewardSprite(RewardType));
 
@@ -232,17 +227,17 @@ void MG_PopPanel_Reward::OnButtonClick() {
         // Gold is revealed first and claimed with a second press; other rewards are paid at once.
         auto paid = RewardType == MG_RewardType::Gold ? std::function<void()>([this] { OnAdCallback(); })
                                                       : std::function<void()>([this] { GetReward(); });
-        MG_Manager::ShowRV(m_opening.Guard(std::move(paid), what), clickAdTime, VideoDescription());
+        MG_Manager::ShowRV(WhileOpen(std::move(paid), what), clickAdTime, VideoDescription());
         break;
     }
     case MG_RewardPanelType::AdClaim:
         ++clickAdTime;
-        MG_Manager::ShowRV(m_opening.Guard([this] { GetReward(); }, what), clickAdTime, VideoDescription());
+        MG_Manager::ShowRV(WhileOpen([this] { GetReward(); }, what), clickAdTime, VideoDescription());
         break;
     case MG_RewardPanelType::AdDouble:
         ++clickAdTime;
         RewardMutiple = 2;
-        MG_Manager::ShowRV(m_opening.Guard([this] { GetReward(); }, what), clickAdTime, VideoDescription());
+        MG_Manager::ShowRV(WhileOpen([this] { GetReward(); }, what), clickAdTime, VideoDescription());
         break;
     default:
         break;
@@ -260,7 +255,7 @@ void MG_PopPanel_Reward::OnAdCallback() {
 
 void MG_PopPanel_Reward::OnClaim() {
     MG_Manager::Play_ButtonClick();
-    MG_Manager::ShowIV(m_opening.Guard([this] { GiveupReward(); }, "Give up MG_PopPanel_Reward"),
+    MG_Manager::ShowIV(WhileOpen([this] { GiveupReward(); }, "Give up MG_PopPanel_Reward"),
                        InterstitialDescription());
 }
 
@@ -328,21 +323,11 @@ void MG_PopPanel_Reward::GetReward() {
     Close();
 }
 
-void MG_PopPanel_Reward::Close() {
-    // The grant of the exit rule runs while the pop-up is already closing: no second request.
-    if (m_closeRequested)
-        return;
-    m_closeRequested = true;
-    if (MG_UIManager::Instance)
-        MG_UIManager::Instance->ClosePopPanelAsync(MG_PopPanelType::MostRewardPanel);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Closing
 
 engine::Routine MG_PopPanel_Reward::OnExit() {
-    m_opening.End();
-    m_closeRequested = true;
+    EndOpening(); // the grant of the exit rule below asks for no second close
     if (MG_MenuPanel::PlinkoSetDroppable)
         MG_MenuPanel::PlinkoSetDroppable(true);
     clickAdTime = 0;

@@ -8,7 +8,7 @@
 #include "reward_layer/MG_RewardPanelType.h"
 #include "reward_layer/MG_RewardType.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanelShared.h"
-#include "reward_layer/MG_UI_Panel/MG_UIBase.h"
+#include "reward_layer/MG_UI_Panel/MG_PopPanelBase.h"
 
 #include <string>
 
@@ -23,8 +23,10 @@ struct Sprite;
 
 namespace VevozuVuzeve::UI {
 
-class MG_PopPanel_Reward : public MG_UIBase {
+class MG_PopPanel_Reward : public MG_RewardPopPanelBase {
 public:
+    MG_PopPanel_Reward() : MG_RewardPopPanelBase(MG_PopPanelType::MostRewardPanel, MG_RewardType::Gold) {}
+
     static constexpr const char* AdRandomLabel = "    Random x1~5";
     static constexpr const char* AdClaimLabel = "    Claim";
     static constexpr const char* AdDoubleLabel = "    Claim x2";
@@ -54,10 +56,6 @@ public:
     engine::Node* trans_btn = nullptr;
     engine::Vec2 v2_nogiveup_btnPos{0, -284};
     engine::Vec2 v2_giveup_btnPos{0, -238};
-    MG_RewardType RewardType = MG_RewardType::Gold;
-    MG_RewardPanelType RewardPanelType = MG_RewardPanelType::AdClaim;
-    int RewardNum = 1;
-    float RewardMutiple = 1;
     int clickAdTime = 0;
     bool hasLookAd = false;
     bool needShowNothanks = false;
@@ -92,12 +90,9 @@ private:
     void SetLink(const char* label, const char* underline);
     void ShowAmount(int amount);
     void MoveMainButton(engine::Vec2 pos);
-    void Close();
     [[nodiscard]] engine::Routine WaitShowNothanks();
 
-    MG_PopOpening m_opening;
     engine::RoutineHandle m_nothanksRoutine;
-    bool m_closeRequested = false;
 };
 
 } // namespace VevozuVuzeve::UI

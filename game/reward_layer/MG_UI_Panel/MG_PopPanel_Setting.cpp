@@ -68,20 +68,20 @@ Audio::MG_AudioManager* AudioManager(const char* what) {
 } // namespace
 
 void MG_PopPanel_Setting::load_fields(engine::FieldReader& fields) {
-    btn_Close = RequiredComponent<engine::Button>(fields, "btn_Close");
-    btn_Close2 = RequiredComponent<engine::Button>(fields, "btn_Close2");
-    btn_Sound = RequiredComponent<engine::Button>(fields, "btn_Sound");
-    btn_Music = RequiredComponent<engine::Button>(fields, "btn_Music");
-    btn_Shop = RequiredComponent<engine::Button>(fields, "btn_Shop");
-    btn_Wheel = RequiredComponent<engine::Button>(fields, "btn_Wheel");
-    btn_Plinko = RequiredComponent<engine::Button>(fields, "btn_Plinko");
-    btn_Slots = RequiredComponent<engine::Button>(fields, "btn_Slots");
-    btn_Scratch = RequiredComponent<engine::Button>(fields, "btn_Scratch");
-    btn_Dice = RequiredComponent<engine::Button>(fields, "btn_Dice");
-    img_SoundSwitch = RequiredComponent<engine::Image>(fields, "img_SoundSwitch");
-    img_MusicSwitch = RequiredComponent<engine::Image>(fields, "img_MusicSwitch");
-    startPos = fields.get_vec3("startPos", startPos);
-    endPos = fields.get_vec3("endPos", endPos);
+    REQUIRE_FIELD(fields, btn_Close);
+    REQUIRE_FIELD(fields, btn_Close2);
+    REQUIRE_FIELD(fields, btn_Sound);
+    REQUIRE_FIELD(fields, btn_Music);
+    REQUIRE_FIELD(fields, btn_Shop);
+    REQUIRE_FIELD(fields, btn_Wheel);
+    REQUIRE_FIELD(fields, btn_Plinko);
+    REQUIRE_FIELD(fields, btn_Slots);
+    REQUIRE_FIELD(fields, btn_Scratch);
+    REQUIRE_FIELD(fields, btn_Dice);
+    REQUIRE_FIELD(fields, img_SoundSwitch);
+    REQUIRE_FIELD(fields, img_MusicSwitch);
+    READ_FIELD(fields, startPos);
+    READ_FIELD(fields, endPos);
 }
 
 void MG_PopPanel_Setting::on_created() {
@@ -126,7 +126,7 @@ engine::Image* MG_PopPanel_Setting::Shade() {
 // Opening and closing
 
 engine::Routine MG_PopPanel_Setting::OnEnter() {
-    m_closeRequested = false;
+    BeginOpening();
     img_MusicSwitch->set_sprite(MG_SaveManager::MusicOn() ? sp_SwitchOn : sp_SwitchOff);
     img_SoundSwitch->set_sprite(MG_SaveManager::SoundOn() ? sp_SwitchOn : sp_SwitchOff);
     co_await engine::next_frame();
@@ -159,7 +159,7 @@ engine::Routine MG_PopPanel_Setting::OnEnter() {
 }
 
 engine::Routine MG_PopPanel_Setting::OnExit() {
-    m_closeRequested = true;
+    EndOpening();
     if (canvasGroup)
         canvasGroup->set_interactable(false);
     engine::Node* body = Body();
@@ -185,21 +185,12 @@ engine::Routine MG_PopPanel_Setting::OnExit() {
     ResumePlinko();
 }
 
-bool MG_PopPanel_Setting::CloseSelf() {
-    if (m_closeRequested)
-        return false;
-    m_closeRequested = true;
-    if (MG_UIManager::Instance)
-        MG_UIManager::Instance->ClosePopPanelAsync(MG_PopPanelType::SettingPanel);
-    return true;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Buttons
 
 void MG_PopPanel_Setting::OnCloseButtonClick() {
     MG_Manager::Play_ButtonClick();
-    CloseSelf();
+    Close();
 }
 
 void MG_PopPanel_Setting::OnSoundButtonClick() {
@@ -222,19 +213,19 @@ void MG_PopPanel_Setting::OnMusicButtonClick() {
 
 void MG_PopPanel_Setting::OnShopButtonClick() {
     MG_Manager::Play_ButtonClick();
-    if (CloseSelf() && MG_UIManager::Instance)
+    if (Close() && MG_UIManager::Instance)
         MG_UIManager::Instance->ShowPopPanelAsync(MG_PopPanelType::ShopPanel);
 }
 
 void MG_PopPanel_Setting::OnWheelButtonClick() {
     MG_Manager::Play_ButtonClick();
-    if (CloseSelf() && MG_UIManager::Instance)
+    if (Close() && MG_UIManager::Instance)
         MG_UIManager::Instance->ShowPopPanelAsync(MG_PopPanelType::WheelPanel);
 }
 
 void MG_PopPanel_Setting::OnPlinkoButtonClick() {
     MG_Manager::Play_ButtonClick();
-    if (!CloseSelf())
+    if (!Close())
         return;
     if (auto* menu = Menu("OnPlinkButtonClick"))
         menu->OnPlinkButtonClick();
@@ -243,21 +234,21 @@ void MG_PopPanel_Setting::OnPlinkoButtonClick() {
 // The three game shortcuts below leave the click sound to the menu's handlers.
 
 void MG_PopPanel_Setting::OnSlotsButtonClick() {
-    if (!CloseSelf())
+    if (!Close())
         return;
     if (auto* menu = Menu("OnSlotsButtonClick"))
         menu->OnSlotsButtonClick();
 }
 
 void MG_PopPanel_Setting::OnScratchButtonClick() {
-    if (!CloseSelf())
+    if (!Close())
         return;
     if (auto* menu = Menu("OnScratchButtonClick"))
         menu->OnScratchButtonClick();
 }
 
 void MG_PopPanel_Setting::OnDiceButtonClick() {
-    if (!CloseSelf())
+    if (!Close())
         return;
     if (auto* menu = Menu("OnDiceButtonClick"))
         menu->OnDiceButtonClick();

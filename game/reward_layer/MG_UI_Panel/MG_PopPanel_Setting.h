@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "reward_layer/MG_UI_Panel/MG_UIBase.h"
+#include "reward_layer/MG_UI_Panel/MG_PopPanelBase.h"
 
 namespace engine {
 class Button;
@@ -14,8 +14,10 @@ struct Sprite;
 
 namespace VevozuVuzeve::UI {
 
-class MG_PopPanel_Setting : public MG_UIBase {
+class MG_PopPanel_Setting : public MG_PopPanelBase {
 public:
+    MG_PopPanel_Setting() : MG_PopPanelBase(MG_PopPanelType::SettingPanel) {}
+
     // The darkest the shade behind the drawer gets.
     static constexpr float offsetAlpha = 0.9f;
     // Progress of the slide per second of unscaled time: the slide takes half a second.
@@ -67,9 +69,7 @@ private:
     engine::Node* Body();
     engine::Image* Shade();
     // Queues this pop-up's close once per opening; false when it is already on its way out.
-    bool CloseSelf();
 
-    bool m_closeRequested = false;
 };
 
 } // namespace VevozuVuzeve::UI

@@ -23,7 +23,7 @@ void ShowCurrentText(engine::Text* text) {
 } // namespace
 
 void MG_PopPanel_Tips::load_fields(engine::FieldReader& fields) {
-    text_content = fields.get_component<engine::Text>("text_content");
+    READ_FIELD(fields, text_content);
 }
 
 void MG_PopPanel_Tips::on_created() {

@@ -29,7 +29,7 @@ float Unscaled() {
 } // namespace
 
 void MG_Pop_FlyReward::load_fields(engine::FieldReader& fields) {
-    go_FlyOne = fields.get_node("go_FlyOne");
+    READ_FIELD(fields, go_FlyOne);
     if (go_FlyOne && !go_FlyOne->get_component<engine::Image>())
         fields.report("go_FlyOne", "the template icon needs an Image");
 }

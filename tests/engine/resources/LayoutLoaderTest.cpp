@@ -85,6 +85,29 @@ struct TestPanel : Recorded {
     }
 };
 
+// The same fields read by name: each member reads the layout key it is named after.
+struct TestNamedPanel : TestPanel {
+    const char* type() const override { return "TestNamedPanel"; }
+    void load_fields(FieldReader& f) override {
+        READ_FIELD(f, count);
+        READ_FIELD(f, speed);
+        READ_FIELD(f, flag);
+        READ_FIELD(f, title);
+        READ_FIELD(f, tint);
+        READ_FIELD(f, offset);
+        READ_FIELD(f, scale3);
+        READ_FIELD(f, target);
+        REQUIRE_FIELD(f, label);
+        READ_FIELD(f, dots);
+        READ_FIELD(f, labels);
+        READ_FIELD(f, icon);
+        READ_FIELD(f, faces);
+        READ_FIELD(f, ints);
+        READ_FIELD(f, floats);
+        READ_FIELD(f, strings);
+    }
+};
+
 // Checks its own field the way game components do.
 struct TestChecker : Recorded {
     const char* type() const override { return "TestChecker"; }
@@ -109,6 +132,7 @@ protected:
         ComponentRegistry::add<TestRecorder>("TestRecorder");
         ComponentRegistry::add<TestLabel>("TestLabel");
         ComponentRegistry::add<TestPanel>("TestPanel");
+        ComponentRegistry::add<TestNamedPanel>("TestNamedPanel");
         ComponentRegistry::add<TestChecker>("TestChecker");
         ComponentRegistry::add<TestRawReader>("TestRawReader");
         g_created.clear();
@@ -238,6 +262,51 @@ TEST_F(LayoutTest, ReferenceForms) {
     EXPECT_EQ(p->target, root);
     // "@c" is the first c depth-first (the deep one), "@a/c" a descendant of a at any depth.
     EXPECT_EQ(p->dots, (std::vector<Node*>{root, root, deep_c, root->find_path("a/b"), deep_c, nullptr}));
+}
+
+TEST_F(LayoutTest, FieldsReadByTheMembersName) {
+    Node* root = from_text(R"({ "name": "R",
+        "components": [ { "type": "TestNamedPanel", "count": 4, "speed": 1.5, "flag": true, "title": "Slots",
+                          "tint": "#00FF00", "offset": [1, 2], "scale3": [3, 4, 5], "target": "@a",
+                          "label": "@b", "dots": ["@a", "@b"], "labels": ["@b"], "icon": "atlases/Dice:face1",
+                          "faces": ["atlases/Dice:face1"], "ints": [1, 2], "floats": [0.5], "strings": ["x"] } ],
+        "children": [ { "name": "a" }, { "name": "b", "components": [ { "type": "TestLabel", "text": "B" } ] } ] })");
+    ASSERT_NE(root, nullptr);
+    auto* p = root->get_component<TestNamedPanel>();
+    Node* a = root->find_child("a");
+    Node* b = root->find_child("b");
+    EXPECT_EQ(p->count, 4);
+    EXPECT_FLOAT_EQ(p->speed, 1.5f);
+    EXPECT_TRUE(p->flag);
+    EXPECT_EQ(p->title, "Slots");
+    EXPECT_FLOAT_EQ(p->tint.g, 1);
+    EXPECT_FLOAT_EQ(p->tint.r, 0);
+    EXPECT_EQ(p->offset, (Vec2{1, 2}));
+    EXPECT_EQ(p->scale3, (Vec3{3, 4, 5}));
+    EXPECT_EQ(p->target, a);
+    EXPECT_EQ(p->label, b->get_component<TestLabel>());
+    EXPECT_EQ(p->dots, (std::vector<Node*>{a, b}));
+    EXPECT_EQ(p->labels, (std::vector<TestLabel*>{b->get_component<TestLabel>()}));
+    EXPECT_EQ(p->icon, resources().load_sprite("atlases/Dice:face1"));
+    EXPECT_EQ(p->faces, (std::vector<const Sprite*>{p->icon}));
+    EXPECT_EQ(p->ints, (std::vector<int>{1, 2}));
+    EXPECT_EQ(p->floats, (std::vector<float>{0.5f}));
+    EXPECT_EQ(p->strings, (std::vector<std::string>{"x"}));
+}
+
+TEST_F(LayoutTest, AbsentFieldKeepsTheMembersValueAndARequiredOneRejects) {
+    Node* kept = from_text(R"({ "name": "R", "components": [ { "type": "TestNamedPanel", "label": "@b", "count": null } ],
+        "children": [ { "name": "b", "components": [ { "type": "TestLabel" } ] } ] })");
+    ASSERT_NE(kept, nullptr);
+    auto* p = kept->get_component<TestNamedPanel>();
+    EXPECT_EQ(p->count, -1);
+    EXPECT_EQ(p->title, "unset");
+    EXPECT_EQ(p->target, nullptr);
+
+    LogCapture log;
+    Node* rejected = from_text(R"({ "name": "R", "components": [ { "type": "TestNamedPanel", "count": 2 } ] })");
+    EXPECT_EQ(rejected, nullptr);
+    EXPECT_TRUE(log.contains("field 'label': is missing; the component cannot work without it"));
 }
 
 TEST_F(LayoutTest, UnreadFieldIsAWarning) {

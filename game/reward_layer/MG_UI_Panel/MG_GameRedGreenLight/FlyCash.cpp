@@ -23,7 +23,7 @@ constexpr float kDrift = 35.0f;
 
 void FlyCash::load_fields(engine::FieldReader& fields) {
     if (fields.has("animationTime")) {
-        animationTime = fields.get_float("animationTime", animationTime);
+        READ_FIELD(fields, animationTime);
         if (!(animationTime > 0.0f)) {
             fields.report("animationTime", "must be above 0 seconds");
             animationTime = 1.5f;

@@ -18,15 +18,15 @@ void LightIndicatorController::load_fields(engine::FieldReader& fields) {
     for (const char* key : {"title", "greenLight", "redLight"})
         if (!fields.has(key))
             fields.report(key, "is required");
-    title = fields.get_component<engine::Text>("title");
-    greenLight = fields.get_component<engine::Image>("greenLight");
-    redLight = fields.get_component<engine::Image>("redLight");
-    lightOnSprite = fields.get_sprite("lightOnSprite");
-    lightOffSprite = fields.get_sprite("lightOffSprite");
-    lightGreenColor = fields.get_color("lightGreenColor", lightGreenColor);
-    lightRedColor = fields.get_color("lightRedColor", lightRedColor);
-    lightGreenTitle = fields.get_string("lightGreenTitle", lightGreenTitle);
-    lightRedTitle = fields.get_string("lightRedTitle", lightRedTitle);
+    READ_FIELD(fields, title);
+    READ_FIELD(fields, greenLight);
+    READ_FIELD(fields, redLight);
+    READ_FIELD(fields, lightOnSprite);
+    READ_FIELD(fields, lightOffSprite);
+    READ_FIELD(fields, lightGreenColor);
+    READ_FIELD(fields, lightRedColor);
+    READ_FIELD(fields, lightGreenTitle);
+    READ_FIELD(fields, lightRedTitle);
 }
 
 void LightIndicatorController::on_created() {

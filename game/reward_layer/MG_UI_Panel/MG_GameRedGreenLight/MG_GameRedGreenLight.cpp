@@ -80,13 +80,13 @@ bool IsStorableState(int value) {
 // Creation
 
 void MG_GameRedGreenLight::load_fields(engine::FieldReader& fields) {
-    sessionTimeDefault = fields.get_int("sessionTimeDefault", sessionTimeDefault);
-    modeChangeMinTime = fields.get_int("modeChangeMinTime", modeChangeMinTime);
-    modeChangeMaxTime = fields.get_int("modeChangeMaxTime", modeChangeMaxTime);
-    minWinValue = fields.get_float("minWinValue", minWinValue);
-    maxWinValue = fields.get_float("maxWinValue", maxWinValue);
-    minLoseValue = fields.get_float("minLoseValue", minLoseValue);
-    maxLoseValue = fields.get_float("maxLoseValue", maxLoseValue);
+    READ_FIELD(fields, sessionTimeDefault);
+    READ_FIELD(fields, modeChangeMinTime);
+    READ_FIELD(fields, modeChangeMaxTime);
+    READ_FIELD(fields, minWinValue);
+    READ_FIELD(fields, maxWinValue);
+    READ_FIELD(fields, minLoseValue);
+    READ_FIELD(fields, maxLoseValue);
     if (sessionTimeDefault <= 0)
         fields.report("sessionTimeDefault", "must be at least 1 second");
     if (modeChangeMinTime < 0 || modeChangeMaxTime <= modeChangeMinTime)
@@ -104,22 +104,22 @@ void MG_GameRedGreenLight::load_fields(engine::FieldReader& fields) {
         if (!fields.has(key))
             fields.report(key, "is required");
     flyCashPrefab = fields.get_string("flyCashPrefab", "");
-    middle = fields.get_node("middle");
-    lightController = fields.get_component<LightIndicatorController>("lightController");
-    moneySphere = fields.get_component<MoneySphere>("moneySphere");
-    sessionTimerText = fields.get_component<engine::Text>("sessionTimerText");
-    winCashText = fields.get_component<engine::Text>("winCashText");
-    timerText = fields.get_component<engine::Text>("timerText");
-    gameEndPanel = fields.get_node("gameEndPanel");
-    tutorialPanel = fields.get_node("tutorialPanel");
-    t1 = fields.get_node("t1");
-    t2 = fields.get_node("t2");
-    t3 = fields.get_node("t3");
-    unlockButton = fields.get_component<engine::Button>("unlockButton");
-    saveCashButton = fields.get_component<engine::Button>("saveCashButton");
-    moneySphereButton = fields.get_component<engine::Button>("moneySphereButton");
-    playButton = fields.get_component<engine::Button>("playButton");
-    tutorialButton = fields.get_component<engine::Button>("tutorialButton");
+    READ_FIELD(fields, middle);
+    READ_FIELD(fields, lightController);
+    READ_FIELD(fields, moneySphere);
+    READ_FIELD(fields, sessionTimerText);
+    READ_FIELD(fields, winCashText);
+    READ_FIELD(fields, timerText);
+    READ_FIELD(fields, gameEndPanel);
+    READ_FIELD(fields, tutorialPanel);
+    READ_FIELD(fields, t1);
+    READ_FIELD(fields, t2);
+    READ_FIELD(fields, t3);
+    READ_FIELD(fields, unlockButton);
+    READ_FIELD(fields, saveCashButton);
+    READ_FIELD(fields, moneySphereButton);
+    READ_FIELD(fields, playButton);
+    READ_FIELD(fields, tutorialButton);
 }
 
 void MG_GameRedGreenLight::on_created() {

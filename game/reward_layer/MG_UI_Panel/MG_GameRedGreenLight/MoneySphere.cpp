@@ -18,17 +18,17 @@ constexpr float kRandomness = 90.0f;
 
 void MoneySphere::load_fields(engine::FieldReader& fields) {
     if (fields.has("shakeTime")) {
-        shakeTime = fields.get_float("shakeTime", shakeTime);
+        READ_FIELD(fields, shakeTime);
         if (!(shakeTime > 0.0f)) {
             fields.report("shakeTime", "must be above 0 seconds");
             shakeTime = 1.5f;
         }
     }
-    shakeRotationStrenght = fields.get_vec3("shakeRotationStrenght", shakeRotationStrenght);
-    shakePositionStrenght = fields.get_vec3("shakePositionStrenght", shakePositionStrenght);
+    READ_FIELD(fields, shakeRotationStrenght);
+    READ_FIELD(fields, shakePositionStrenght);
     if (!fields.has("cashRoot"))
         fields.report("cashRoot", "is required: the node whose children are the cash pieces");
-    cashRoot = fields.get_node("cashRoot");
+    READ_FIELD(fields, cashRoot);
 }
 
 void MoneySphere::Shake() {
