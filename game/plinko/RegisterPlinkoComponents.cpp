@@ -11,15 +11,11 @@
 #include "plinko/runtime/ColliderMessage.h"
 #include "plinko/runtime/MoveBucket.h"
 #include "plinko/runtime/PoolManager.h"
-#include "plinko/views/AdsBallView.h"
-#include "plinko/views/PlinkoView.h"
 
 namespace Plinko {
 
 void RegisterPlinkoComponents() {
     using engine::ComponentRegistry;
-    ComponentRegistry::add<PlinkoView>("PlinkoView");
-    ComponentRegistry::add<AdsBallView>("AdsBallView");
     ComponentRegistry::add<PlinkoBucket>("PlinkoBucket");
     ComponentRegistry::add<PlinkoObstacle>("PlinkoObstacle");
     ComponentRegistry::add<PlinkoSlots>("PlinkoSlots");

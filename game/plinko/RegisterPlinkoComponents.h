@@ -1,4 +1,4 @@
-// The Plinko classes layouts can name.
+// The Plinko classes layouts can name; the two panels register from the panel table.
 #pragma once
 
 namespace Plinko {
