@@ -196,6 +196,32 @@ void Scene::send_quit() {
     broadcast([&](Component* c) { guarded("on_application_quit", c, [&] { c->on_application_quit(); }); });
 }
 
+std::uint64_t Scene::add_back_listener(std::function<bool()> listener) {
+    const std::uint64_t id = m_next_hook++;
+    m_back_listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Scene::remove_back_listener(std::uint64_t id) {
+    std::erase_if(m_back_listeners, [id](const auto& l) { return l.first == id; });
+}
+
+bool Scene::send_back() {
+    // A copy: a listener may close a pop-up whose teardown removes listeners.
+    auto listeners = m_back_listeners;
+    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
+        bool handled = false;
+        try {
+            handled = it->second && it->second();
+        } catch (const std::exception& e) {
+            log_error("Uncaught exception in a back-key listener: {}", e.what());
+        }
+        if (handled)
+            return true;
+    }
+    return false;
+}
+
 void Scene::clear() {
     g_current = this;
     while (m_root->child_count() > 0) {

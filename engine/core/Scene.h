@@ -53,6 +53,13 @@ public:
     void send_focus(bool focused);
     void send_quit();
 
+    // The back key (Android's back button, Escape on a desktop). Listeners are asked newest first
+    // until one returns true (it handled the key); a key nobody handles does nothing.
+    std::uint64_t add_back_listener(std::function<bool()> listener);
+    void remove_back_listener(std::uint64_t id);
+    // True when a listener handled it.
+    bool send_back();
+
     // Destroys the marked nodes and components now (normally done at the end of each frame).
     void flush_destroyed();
     // Destroys every node and stops every routine; the scene is empty afterwards.
@@ -81,6 +88,7 @@ private:
     };
     std::vector<Hook> m_hooks;
     std::uint64_t m_next_hook = 1;
+    std::vector<std::pair<std::uint64_t, std::function<bool()>>> m_back_listeners;
     std::uint64_t m_frames = 0;
 };
 

@@ -44,6 +44,11 @@ bool pump_window_events(Application& app) {
                         p);
             break;
         }
+        case SDL_KEYDOWN:
+            // Android's back button arrives as AC_BACK; Escape stands for it on a desktop.
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE))
+                app.app_event(RunnerAppEvent::Back);
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
             app.app_event(RunnerAppEvent::Pause);
             break;

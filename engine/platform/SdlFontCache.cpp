@@ -46,6 +46,19 @@ TTF_Font* SdlFontCache::get(const std::string& file, bool bold, int pixel_size, 
     return font;
 }
 
+void SdlFontCache::set_fallback(std::string regular, std::string bold) {
+    m_fallback_regular = std::move(regular);
+    m_fallback_bold = std::move(bold);
+}
+
+TTF_Font* SdlFontCache::get_fallback(bool bold, int pixel_size, int outline) {
+    const std::string& file = fallback_file(bold);
+    if (file.empty())
+        return nullptr;
+    // A bold text is emboldened only when the fallback has no bold file of its own.
+    return get(file, bold && file != m_fallback_bold, pixel_size, outline);
+}
+
 void SdlFontCache::trim() {
     if (m_fonts.size() <= kKeepFonts)
         return;

@@ -172,6 +172,16 @@ bool SdlRenderDevice::start(const RenderDeviceOptions& options) {
             return false;
         }
         m_video_started = true;
+        if (options.require_display) {
+            const char* driver = SDL_GetCurrentVideoDriver();
+            const std::string_view name = driver ? driver : "";
+            if (name.empty() || name == "offscreen" || name == "dummy") {
+                log_error("no display to show the game window on (video driver '{}'); "
+                          "run with --headless --script FILE to play without a display",
+                          name.empty() ? "none" : name);
+                return false;
+            }
+        }
         m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     std::max(1, options.window_width), std::max(1, options.window_height),
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -205,6 +215,8 @@ bool SdlRenderDevice::start(const RenderDeviceOptions& options) {
     std::string regular = options.default_font.empty() ? kDejaVu : options.default_font.string();
     std::string bold = options.default_bold_font.empty() ? kDejaVuBold : options.default_bold_font.string();
     m_fonts = std::make_unique<SdlFontCache>(regular, bold);
+    m_fonts->set_fallback(options.fallback_font.empty() ? kDejaVu : options.fallback_font.string(),
+                          options.fallback_bold_font.empty() ? kDejaVuBold : options.fallback_bold_font.string());
     m_texts = std::make_unique<SdlTextCache>(*m_fonts);
     return true;
 }

@@ -54,6 +54,50 @@ SDL_Color to_sdl(const Color& c) {
 
 bool only_spaces(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
+// Reads one UTF-8 character at i and moves past it; a broken byte reads as itself.
+std::uint32_t next_codepoint(std::string_view s, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (extra > 0 && i + extra >= s.size())
+        extra = 0;
+    std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k)
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    i += 1 + extra;
+    return cp;
+}
+
+// Splits runs where the face lacks characters, so that those are drawn in the fallback face
+// instead of as empty boxes.
+std::vector<TextRun> split_missing_glyphs(std::vector<TextRun> runs, TTF_Font* face) {
+    std::vector<TextRun> out;
+    out.reserve(runs.size());
+    for (TextRun& run : runs) {
+        std::size_t start = 0;
+        bool missing = false;
+        std::size_t i = 0;
+        while (i < run.text.size()) {
+            const std::size_t at = i;
+            const std::uint32_t cp = next_codepoint(run.text, i);
+            const bool lacks = cp > ' ' && cp != 0xA0 && !TTF_GlyphIsProvided32(face, cp);
+            if (lacks != missing && at > start) {
+                TextRun piece = run;
+                piece.text = run.text.substr(start, at - start);
+                piece.fallback_face = missing;
+                out.push_back(std::move(piece));
+                start = at;
+            }
+            if (lacks != missing)
+                missing = lacks;
+        }
+        run.text.erase(0, start);
+        run.fallback_face = missing;
+        out.push_back(std::move(run));
+    }
+    return out;
+}
+
 } // namespace
 
 struct SdlTextCache::Layout {
@@ -77,10 +121,14 @@ bool SdlTextCache::lay_out(const TextKeyView& key, Layout& out) {
     out.runs = parse_rich_text(key.text);
     if (out.runs.empty())
         out.runs.push_back({});
+    if (!m_fonts.fallback_file(key.bold).empty() && m_fonts.face_file(font, key.bold) != m_fonts.fallback_file(key.bold))
+        out.runs = split_missing_glyphs(std::move(out.runs), base);
     float units_to_pixels = key.font_size > 0 ? static_cast<float>(key.pixel_size) / key.font_size : 1.0f;
     for (const TextRun& run : out.runs) {
         int size = run.size ? std::max(1, static_cast<int>(std::lround(*run.size * units_to_pixels))) : key.pixel_size;
-        TTF_Font* f = size == key.pixel_size ? base : m_fonts.get(font, key.bold, size, 0);
+        TTF_Font* f = run.fallback_face            ? m_fonts.get_fallback(key.bold, size, 0)
+                      : size == key.pixel_size ? base
+                                               : m_fonts.get(font, key.bold, size, 0);
         if (!f)
             return false;
         out.run_sizes.push_back(size);
@@ -170,7 +218,8 @@ std::unique_ptr<TextBlock> SdlTextCache::render(SDL_Renderer* renderer, const Te
                 int x = line_x + static_cast<int>(std::lround(p.x));
                 SurfacePtr glyphs;
                 if (outlines) {
-                    TTF_Font* of = m_fonts.get(font, key.bold, layout.run_sizes[p.run], o);
+                    TTF_Font* of = run.fallback_face ? m_fonts.get_fallback(key.bold, layout.run_sizes[p.run], o)
+                                                     : m_fonts.get(font, key.bold, layout.run_sizes[p.run], o);
                     if (!of)
                         continue;
                     glyphs.reset(TTF_RenderUTF8_Blended(of, p.text.c_str(), outline));

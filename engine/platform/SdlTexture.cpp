@@ -109,11 +109,27 @@ SurfacePtr SdlTexture::nine_slice(const RasterKey& key) const {
     const int sy[4] = {0, src_by, base->h - src_by, base->h};
     const int dx[4] = {0, dst_bx, key.width - dst_bx, key.width};
     const int dy[4] = {0, dst_by, key.height - dst_by, key.height};
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i)
-            if (!copy_stretched(base.get(), SDL_Rect{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]}, out.get(),
+    // The source span of a slice; a picture whose borders meet in the middle (a pill whose border
+    // is half its height) has no middle to stretch, so a target taller or wider than its two
+    // borders stretches the one row or column where they meet. Left empty, that band stayed
+    // transparent and showed the background through the picture as a line.
+    auto span = [](const int (&edges)[4], int index, int size) {
+        int from = edges[index], length = edges[index + 1] - edges[index];
+        if (index == 1 && length <= 0) {
+            from = std::clamp(edges[1] - 1, 0, std::max(0, size - 1));
+            length = size > 0 ? 1 : 0;
+        }
+        return std::pair{from, length};
+    };
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            auto [x, w] = span(sx, i, base->w);
+            auto [y, h] = span(sy, j, base->h);
+            if (!copy_stretched(base.get(), SDL_Rect{x, y, w, h}, out.get(),
                                 SDL_Rect{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]}))
                 return nullptr;
+        }
+    }
     return out;
 }
 

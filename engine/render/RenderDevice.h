@@ -122,6 +122,12 @@ struct RenderDeviceOptions {
     std::string title = "Prize Arcade";
     std::filesystem::path default_font;      // regular
     std::filesystem::path default_bold_font; // bold
+    // For characters the default faces lack (box-drawing lines, symbols); empty: DejaVu Sans.
+    std::filesystem::path fallback_font;
+    std::filesystem::path fallback_bold_font;
+    // A window nobody can see is refused: without a display SDL may fall back to a driver that
+    // draws into memory, and the game would run invisible at full speed forever.
+    bool require_display = false;
 };
 
 // Creates the device; none (with a log line) when SDL cannot start.

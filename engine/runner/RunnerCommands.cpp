@@ -7,12 +7,16 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/net/HttpPacing.h"
+#include "engine/render/CurrentDevice.h"
 #include "engine/resources/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiQueries.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -371,12 +375,12 @@ void add_builtin_script_commands(ScriptRunner& runner) {
                  return r.fail(line, "the game did not boot again (see the log)");
              return 0;
          }});
-    add({"app", "pause|resume|focus-lost|focus-gained|quit",
+    add({"app", "pause|resume|focus-lost|focus-gained|quit|back",
          words(1, {1}, "app needs one event", [](const Words& w) -> Why {
-             for (const char* n : {"pause", "resume", "focus-lost", "focus-gained", "quit"})
+             for (const char* n : {"pause", "resume", "focus-lost", "focus-gained", "quit", "back"})
                  if (w[1].text == n)
                      return std::nullopt;
-             return "app needs pause, resume, focus-lost, focus-gained or quit";
+             return "app needs pause, resume, focus-lost, focus-gained, quit or back";
          }),
          [](ScriptRunner& r, const ScriptLine& line) {
              const std::string& e = line.words[1].text;
@@ -388,6 +392,7 @@ void add_builtin_script_commands(ScriptRunner& runner) {
              r.host().app_event(e == "pause"        ? RunnerAppEvent::Pause
                                 : e == "resume"     ? RunnerAppEvent::Resume
                                 : e == "focus-lost" ? RunnerAppEvent::FocusLost
+                                : e == "back"       ? RunnerAppEvent::Back
                                                     : RunnerAppEvent::FocusGained);
              return 0;
          },
@@ -496,6 +501,29 @@ void add_builtin_script_commands(ScriptRunner& runner) {
              return 0;
          },
          true});
+    // For scripts that must pass whichever of a few screens the game chose (the welcome gift is
+    // gold or cash): taps the first PATH that is shown.
+    add({"tap any", "PATH [PATH ...]",
+         [](const ScriptLine& line) -> Why {
+             if (line.words.size() < 3)
+                 return std::string("tap any needs at least one PATH");
+             return std::nullopt;
+         },
+         [](ScriptRunner& r, const ScriptLine& line) {
+             std::string looked;
+             for (std::size_t i = 2; i < line.words.size(); ++i) {
+                 Node* n = r.resolve(line.words[i].text);
+                 if (n && r.host().shown(n)) {
+                     Vec2 p = r.host().canvas_center(n);
+                     pointer_at(r, RunnerPointer::Down, p);
+                     pointer_at(r, RunnerPointer::Up, p);
+                     return 0;
+                 }
+                 looked += (looked.empty() ? "" : ", ") + line.words[i].text;
+             }
+             return r.fail(line, "none of " + looked + " is shown");
+         },
+         true});
     add({"touch", "down|move|up PATH|X Y", refuse("touch needs down, move or up"), {}});
     add({"touch down", "PATH|X Y", touch_words(),
          [](ScriptRunner& r, const ScriptLine& line) { return touch(r, line, RunnerPointer::Down); }, true});
@@ -598,6 +626,26 @@ void add_builtin_script_commands(ScriptRunner& runner) {
              bool ok = w.size() == 4 ? *text == w[3].text
                                      : std::regex_match(*text, std::regex(w[4].text, std::regex::ECMAScript));
              return ok ? 0 : r.fail(line, quote(*text));
+         },
+         true});
+    add({"expect fits", "PATH", words(2, {1}, "expect fits needs one PATH"),
+         [](ScriptRunner& r, const ScriptLine& line) {
+             Node* n = r.node_at(line, line.words[2].text);
+             if (!n)
+                 return 2;
+             Text* t = find_text(n);
+             if (!t)
+                 return r.fail(line, "the node has no text");
+             RenderDevice* device = current_render_device();
+             if (!device)
+                 return r.fail(line, "no renderer to measure the text with");
+             const Vec2 used = t->measure_as_drawn(*device);
+             const Rect box = t->node()->local_rect();
+             const bool fits = used.x <= box.width + 0.5f && (!t->wrap() || used.y <= box.height + 0.5f);
+             if (fits)
+                 return 0;
+             return r.fail(line, fmt::format("{} drawn at size {} takes {} x {} in a box of {} x {}", quote(t->text()),
+                                             t->drawn_font_size(), used.x, used.y, box.width, box.height));
          },
          true});
     add({"expect shown", "PATH true|false",

@@ -24,7 +24,8 @@ struct RecordedEvent {
 };
 
 enum class RunnerPointer { Down, Move, Up };
-enum class RunnerAppEvent { Pause, Resume, FocusLost, FocusGained, Quit };
+// Back: the platform's back key (Android's back button, Escape on a desktop).
+enum class RunnerAppEvent { Pause, Resume, FocusLost, FocusGained, Quit, Back };
 
 class RunnerHost {
 public:

@@ -104,6 +104,7 @@ bool Application::start() {
 
     RenderDeviceOptions options;
     options.headless = m_def.headless;
+    options.require_display = !m_def.headless;
     options.window_width = settings().get_int("window_width");
     options.window_height = settings().get_int("window_height");
     // Layouts that react to the screen's shape read it from here.
@@ -272,6 +273,9 @@ void Application::app_event(RunnerAppEvent e) {
         break;
     case RunnerAppEvent::Quit:
         m_scene->send_quit();
+        break;
+    case RunnerAppEvent::Back:
+        m_scene->send_back();
         break;
     }
 }

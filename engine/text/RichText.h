@@ -18,6 +18,9 @@ struct TextRun {
     std::string text;
     std::optional<Color> color;
     std::optional<float> size;
+    // Drawn in the fallback face: the text's own face has none of these characters (box-drawing
+    // lines, symbols). The render device sets it; markup never does.
+    bool fallback_face = false;
 
     bool operator==(const TextRun&) const = default;
 };

@@ -37,8 +37,19 @@ public:
     const Color& outline_color() const { return m_outline_color; }
     void set_outline_color(Color color) { m_outline_color = color; }
 
-    // The size the text takes when drawn in this node's rectangle, in canvas units.
+    // Best fit: a text too large for its rectangle is drawn smaller, down to min_font_size (it
+    // never grows past font_size). Counters use it so that long numbers stay inside their pill.
+    bool best_fit() const { return m_best_fit; }
+    void set_best_fit(bool on) { m_best_fit = on; }
+    float min_font_size() const { return m_min_font_size; }
+    void set_min_font_size(float size) { m_min_font_size = size; }
+    // The size the text was last drawn at: font_size, or less when best fit shrank it.
+    float drawn_font_size() const { return m_fit.size > 0 ? m_fit.size : m_draw.font_size; }
+
+    // The size the text takes when drawn in this node's rectangle, in canvas units, at its layout
+    // size; measure_as_drawn uses the size best fit shrinks it to.
     Vec2 measure(RenderDevice& device);
+    Vec2 measure_as_drawn(RenderDevice& device);
 
     void draw(RenderDevice& device, const Affine& canvas_transform, float inherited_alpha) override;
     void load_fields(FieldReader& fields) override;
@@ -48,10 +59,21 @@ public:
 
 private:
     void prepare(const Affine& canvas_transform, float inherited_alpha);
+    float fitted_size(RenderDevice& device);
 
     // Kept between frames and filled in place so that drawing a text every frame allocates nothing.
     TextDraw m_draw;
     Color m_outline_color{0, 0, 0, 1};
+    bool m_best_fit = false;
+    float m_min_font_size = 28;
+    // What the last fit was made for, so that a text that doesn't change is measured once.
+    struct Fit {
+        std::string text;
+        Vec2 rect_size;
+        float font_size = 0;
+        bool bold = false;
+        float size = 0;
+    } m_fit;
 };
 
 } // namespace engine

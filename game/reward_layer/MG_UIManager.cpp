@@ -2,10 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "reward_layer/MG_Manager.h"
 #include "reward_layer/MG_PanelTable.h"
 #include "reward_layer/MG_SaveManager.h"
+#include "reward_layer/MG_UI_Panel/MG_BackKey.h"
 #include "reward_layer/MG_UI_Panel/MG_MenuPanel.h"
 #include "reward_layer/MG_UI_Panel/MG_PanelRefreshHooks.h"
 #include "reward_layer/MG_UI_Panel/MG_UIBase.h"
@@ -42,11 +46,30 @@ MG_UIManager::MG_UIManager() {
 
 void MG_UIManager::on_created() {
     Instance = this;
+    if (engine::Scene* scene = engine::Scene::current())
+        m_backListener = scene->add_back_listener([this] { return OnBackKey(); });
 }
 
 void MG_UIManager::on_destroyed() {
     if (Instance == this)
         Instance = nullptr;
+    if (engine::Scene* scene = engine::Scene::current(); scene && m_backListener)
+        scene->remove_back_listener(m_backListener);
+    m_backListener = 0;
+}
+
+// The back key presses the frontmost pop-up's close or decline control, as a tap on it would;
+// without a pop-up, or while the frontmost one offers no such control, it does nothing.
+bool MG_UIManager::OnBackKey() {
+    if (Panel_Stack.empty())
+        return false;
+    MG_UIBase* top = Panel_Stack.back();
+    engine::Button* control = top ? FindBackButton(top->node()) : nullptr;
+    if (!control)
+        return false;
+    engine::log_info("back key: {} on {}", control->node()->name(), top->node()->name());
+    control->click();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -168,6 +191,7 @@ engine::Routine MG_UIManager::ExcuteTask() {
                 co_await WaitGuideAndPauseBelow();
                 panel->node()->set_as_last_sibling();
                 Panel_Stack.push_back(panel);
+                RefreshStackVeil();
                 co_await panel->OnEnter();
             } else {
                 engine::log_warning("Close MG_PopPanel-{} Error : panel has not show.", PopName(t));
@@ -196,6 +220,7 @@ engine::Routine MG_UIManager::ExcuteTask() {
         panel->node()->set_as_last_sibling();
         Panel_Stack.push_back(panel);
         LoadedPanel_Dic[t] = panel;
+        RefreshStackVeil();
         co_await panel->OnEnter();
     }
     Cor_PopPanelTask = {};
@@ -207,6 +232,7 @@ engine::Routine MG_UIManager::ClosePanel(MG_UIBase* target) {
     while (!Panel_Stack.empty()) {
         MG_UIBase* top = Panel_Stack.back();
         Panel_Stack.pop_back();
+        RefreshStackVeil();
         co_await top->OnExit();
         ResumeTop();
         if (top == target)
@@ -238,6 +264,31 @@ void MG_UIManager::ResumeTop() {
     } else {
         Panel_Stack.back()->OnResume();
     }
+}
+
+// A pop-up opened over another dims everything under it: the one below (a gift card, its ribbon)
+// must not read as part of the new one. The veil sits just under the frontmost pop-up while two or
+// more are open; it takes no touches (the frontmost pop-up already stops them).
+void MG_UIManager::RefreshStackVeil() {
+    if (!PopPanelRoot)
+        return;
+    const bool stacked = Panel_Stack.size() >= 2 && Alive(Panel_Stack.back());
+    if (!stacked) {
+        if (m_stackVeil)
+            m_stackVeil->set_active(false);
+        return;
+    }
+    if (!m_stackVeil) {
+        m_stackVeil = PopPanelRoot->create_child("StackVeil");
+        // Taller than any phone: it also covers the bands of 1080 x 2340 screens.
+        m_stackVeil->set_size_delta({1080, 2800});
+        auto* veil = m_stackVeil->add_component<engine::Image>();
+        veil->set_color({0.08f, 0.04f, 0.19f, 0.9f});
+        veil->set_raycast_target(false);
+    }
+    m_stackVeil->set_active(true);
+    m_stackVeil->set_as_last_sibling();
+    Panel_Stack.back()->node()->set_as_last_sibling();
 }
 
 bool MG_UIManager::IsOnStack(const MG_UIBase* panel) const {

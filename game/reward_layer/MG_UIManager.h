@@ -10,6 +10,7 @@
 #include "reward_layer/MG_MenuFlyTarget.h"
 #include "reward_layer/MG_PopPanelType.h"
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -97,7 +98,12 @@ private:
     MG_ScratchPanelHooks* ScratchPanel();
     MG_SlotsPanelHooks* SlotsPanel();
 
+    bool OnBackKey();
+    void RefreshStackVeil();
+
     bool m_startingWorker = false;
+    std::uint64_t m_backListener = 0;
+    engine::Node* m_stackVeil = nullptr; // made on first use under the pop-up root
 };
 
 } // namespace VevozuVuzeve::UI

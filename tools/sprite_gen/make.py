@@ -115,6 +115,13 @@ def shine(color='#FFF2B0', rays=16, title='Sun rays behind a reward; spin it slo
     d.draw(path(' '.join(parts)), fill=d.rad([(0, color, 0.95), (55, color, 0.45), (100, color, 0)]))
     return d
 
+def sparkle():
+    d = Doc(128, 128, title='A four-pointed sparkle of the reward burst (tint it in code).')
+    d.draw(circle(64, 64, 30), fill=d.rad([(0, '#FFFFFF', 0.9), (60, '#FFF2B0', 0.35), (100, '#FFD54A', 0)]))
+    d.draw(path(rounded_poly_path(star_points(64, 64, 60, 13, 4, 0), 2)), fill='#FFFFFF')
+    d.draw(path(rounded_poly_path(star_points(64, 64, 34, 8, 4, 45), 2)), fill='#FFF2B0')
+    return d
+
 def shadow():
     d = Doc(256, 72, title='Soft ground shadow under icons and pop-up cards.')
     d.draw(ellipse(128, 36, 128, 36), fill=d.rad([(0, '#000000', 0.35), (60, '#000000', 0.18), (100, '#000000', 0)]))
@@ -147,6 +154,7 @@ def common():
     save(COMMON, 'MG_Sprite_Common_Glow', glow())
     save(COMMON, 'MG_Sprite_Common_Shine', shine())
     save(COMMON, 'MG_Sprite_Common_Shadow', shadow())
+    save(COMMON, 'MG_Sprite_Common_Sparkle', sparkle())
     save(COMMON, 'MG_Sprite_Common_BarBG', bar_bg(), 28)
     save(COMMON, 'MG_Sprite_Common_BarFill', bar_fill(), 28)
     d = Doc(256, 256, title='Check mark (done, signed).')

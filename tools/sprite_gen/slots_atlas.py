@@ -1,4 +1,5 @@
-"""Writes the slot machine's atlas: the cabinet, the eight-symbol reel strip, the marquee lights,
+"""Writes the slot machine's atlas (its stage backdrop is Red Light Green Light's, already drawn when
+the machine first opens): the cabinet, the eight-symbol reel strip, the marquee lights,
 the spin button and its labels, the bet button, the fruit counter and the lock veil.
 Run: python3 slots_atlas.py [ASSETS_DIR]. Uses the same shape helpers as make.py."""
 import os, sys
@@ -84,11 +85,12 @@ def reel_strip():
 
 # --- the cabinet -------------------------------------------------------------------------------
 def machine():
-    """The cabinet around the reels, 720 x 760. The reel window is 640 x 340 with its centre at
-    (360, 366); the bulb row lies in the top arch; the fruit counter sits on the base plate at
-    (360, 645); a lever stands at the right."""
-    d = Doc(720, 760, title='Slot machine cabinet: red body, gold trim, reel window, lever.')
-    soft_shadow(d, 24, 90, 660, 650, 56, dy=14)
+    """The cabinet around the reels, 720 x 800. The reel window is 640 x 340 with its centre at
+    (360, 366); the bulb row lies in the top arch; the base plate (600 x 168, centre (360, 670))
+    holds the fruit counter and the bet button; a lever stands at the right."""
+    d = Doc(720, 800, title='Slot machine cabinet: red body, gold trim, reel window, lever.')
+    # One shadow layer: every full-size shape costs its area again when the sprite is rasterised.
+    d.draw(rect(18, 104, 672, 696, 60), fill='#000000', fill_opacity=0.18)
     # lever at the right, behind the body
     d.draw(rect(660, 420, 44, 34, 12), fill=OUT)
     d.draw(rect(664, 424, 36, 26, 10), fill='#B9C3E8')
@@ -99,9 +101,8 @@ def machine():
     d.draw(circle(688, 236, 17), fill=RED)
     d.draw(ellipse(682, 229, 7, 4, -35), fill=WHITE, opacity=0.6)
     # body
-    d.draw(rect(24, 90, 660, 656, 56), fill=OUT)
-    d.draw(rect(30, 96, 648, 644, 52), fill='#8E1424')
-    d.draw(rect(30, 96, 648, 630, 52), fill=d.lin([(0, '#FF5A5A'), (55, RED), (100, RED_D)]))
+    d.draw(rect(24, 90, 660, 700, 56), fill=OUT)
+    d.draw(rect(30, 96, 648, 688, 52), fill=d.lin([(0, '#FF5A5A'), (55, RED), (97, RED_D), (97.5, '#8E1424'), (100, '#8E1424')]))
     # the top arch with the marquee
     d.draw(path('M40 200 C 60 0, 660 0, 680 200 Z'), fill=OUT)
     d.draw(path('M48 194 C 68 12, 652 12, 672 194 Z'), fill=d.lin([(0, GOLD_L), (100, GOLD_D)]))
@@ -110,19 +111,14 @@ def machine():
     # window frame
     d.draw(rect(18, 180, 684, 372, 36), fill=OUT)
     d.draw(rect(24, 186, 672, 360, 32), fill=d.lin([(0, GOLD_L), (50, GOLD), (100, GOLD_D)]))
-    d.draw(rect(34, 192, 652, 348, 26), fill=GOLD_RIM)
-    d.draw(rect(40, 196, 640, 340, 22), fill='#2B1B5E')
+    d.draw(rect(36, 193, 648, 346, 24), fill='#2B1B5E', stroke=GOLD_RIM, stroke_width=4)
     # payline arrows at the window's sides
     for x, k in ((14, 1), (706, -1)):
         d.draw(poly([(x, 340), (x + 36 * k, 366), (x, 392)]), fill=OUT, stroke=OUT, stroke_width=10, stroke_linejoin='round')
         d.draw(poly([(x, 346), (x + 28 * k, 366), (x, 386)]), fill='#FFF408')
     # base plate for the fruit counter
-    d.draw(rect(70, 582, 580, 128, 40), fill='#8E1424')
-    d.draw(rect(76, 588, 568, 112, 36), fill='#B01E45')
-    d.draw(rect(100, 596, 520, 14, 7), fill=WHITE, opacity=0.18)
-    for x in (112, 608):
-        d.draw(circle(x, 646, 14), fill=OUT)
-        d.draw(circle(x, 646, 10), fill=GOLD)
+    d.draw(rect(63, 589, 594, 162, 42), fill='#B01E45', stroke='#8E1424', stroke_width=6)
+    d.draw(rect(96, 600, 528, 14, 7), fill=WHITE, opacity=0.18)
     # shine on the body
     d.draw(rect(50, 214, 26, 70, 13), fill=WHITE, opacity=0.22)
     return d
@@ -157,21 +153,6 @@ def lights(on_even):
         d.draw(circle(x, y, 12), fill='#FFF408' if lit else '#7E769E')
         d.draw(circle(x - 4, y - 4, 4), fill=WHITE, opacity=0.8 if lit else 0.3)
     glyphs(d, 'SLOTS', 72, 320, 146, fill='#FFF408' if on_even else '#FFD54A', ow=6)
-    return d
-
-
-def background():
-    d = Doc(1080, 1920, title='Slot machine backdrop: deep purple with soft spotlights.')
-    d.draw(rect(0, 0, 1080, 1920), fill=d.lin([(0, '#2B1B5E'), (100, '#4A2C9A')]))
-    d.draw(circle(540, 900, 700), fill=d.rad([(0, '#A98BFF', 0.35), (100, '#A98BFF', 0)]))
-    import random
-    rnd = random.Random(5)
-    for _ in range(60):
-        x, y, r = rnd.uniform(20, 1060), rnd.uniform(40, 1880), rnd.uniform(3, 7)
-        d.draw(circle(x, y, r), fill='#FFE27A', opacity=rnd.uniform(0.3, 0.8))
-    for x in (140, 940):
-        d.draw(poly([(x - 30, 0), (x + 30, 0), (x + 220 * (1 if x < 540 else -1), 1400), (x + 60 * (1 if x < 540 else -1), 1400)]),
-               fill='#FFFFFF', opacity=0.05)
     return d
 
 
@@ -229,7 +210,6 @@ save('MG_Sprite_Slots_Machine', machine())
 save('MG_Sprite_Slots_Glass', window_glass())
 save('MG_Sprite_Slots_LightA', lights(True))
 save('MG_Sprite_Slots_LightB', lights(False))
-save('MG_Sprite_Slots_BG', background())
 save('MG_Sprite_Slots_BtnSpin', pill(480, 170, '#FF5A5A', '#D62F3F', '#8E1424', 'Spin button body.'))
 save('MG_Sprite_Slots_BtnBet', pill(260, 150, '#8F66FF', '#5B3BB0', '#3A2380', 'Bet multiple button body.'))
 save('MG_Sprite_Slots_Spin', label('SPIN', 80, 360, title='Spin button label.'))

@@ -248,6 +248,21 @@ TEST_F(SlicedTest, ScaledNodeScalesTheCorners) {
     EXPECT_PRED2(near, at(108, 847), kBlue);
 }
 
+// A pill whose border is half its height (a ribbon, a button) has no middle row to stretch: drawn
+// taller than its two borders, the band where they meet must still be painted, not left clear
+// for the background to show through as a line.
+TEST_F(SlicedTest, BordersThatMeetLeaveNoGapWhenDrawnLarger) {
+    ImageDraw d = box(100, 700, 600, 300, kWhite, texture);
+    d.mode = ImageDrawMode::Sliced;
+    d.slice_border = 45; // half of 90: no middle row or column in the picture
+    device->begin_frame(kBlack);
+    device->draw_image(d);
+    device->end_frame();
+    // Corners of 45 leave a band 210 tall and 510 wide in the middle.
+    for (Vec2 p : {Vec2{400, 850}, Vec2{400, 760}, Vec2{400, 940}, Vec2{160, 850}, Vec2{640, 850}})
+        EXPECT_PRED2(near, at(p.x, p.y), kBlue) << "at " << p.x << ", " << p.y;
+}
+
 struct FillCase {
     const char* name;
     ImageDrawMode mode;

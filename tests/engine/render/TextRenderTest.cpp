@@ -233,3 +233,55 @@ TEST_F(TextRenderTest, MissingFontLogsOnceAndDrawsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// A face that lacks the box-drawing lines (the game's display face): underlines made of them are
+// drawn from the fallback face as a line, not as a row of empty boxes.
+TEST(TextFallbackFace, MissingCharactersComeFromTheFallbackFace) {
+    const std::filesystem::path display = "/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf";
+    if (!std::filesystem::is_regular_file(display))
+        GTEST_SKIP() << display << " is not installed";
+    engine::RenderDeviceOptions options;
+    options.headless = true;
+    options.default_font = display;
+    auto device = engine::SdlRenderDevice::create(options);
+    ASSERT_TRUE(device);
+    TextDraw d;
+    d.text = "─────────";
+    d.font_size = 60;
+    d.world = Affine::trs({0, 0}, 0, {1, 1});
+    d.local_rect = {100, 1000, 800, 200};
+    d.color = kWhite;
+    device->begin_frame(kBlack);
+    device->draw_text(d);
+    device->end_frame();
+    // The ink's rows: a line is a few pixels tall; a row of boxes is most of the font's height.
+    int top = 1920, bottom = -1, columns = 0;
+    for (int y = 1000; y < 1200; ++y) {
+        for (int x = 100; x < 900; ++x) {
+            Color c = device->read_pixel(x, 1919 - y);
+            if (c.r > 0.5f) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    int first = -1, last = -1;
+    for (int x = 100; x < 900; ++x) {
+        bool inked = false;
+        for (int y = 1000; y < 1200 && !inked; ++y)
+            inked = device->read_pixel(x, 1919 - y).r > 0.5f;
+        columns += inked;
+        if (inked) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    ASSERT_GE(bottom, top) << "nothing was drawn";
+    EXPECT_LE(bottom - top + 1, 12) << "the underline is drawn as boxes, not as a line";
+    EXPECT_GT(columns, 9 * 25) << "nine lines side by side are wider than this";
+    EXPECT_EQ(columns, last - first + 1) << "the line has gaps";
+}
+
+} // namespace

@@ -131,9 +131,17 @@ TEST_F(ShellFixture, ClosedPopUpsAreKeptAndShownAgain) {
     frames(kSettle * 2);
     ASSERT_EQ(ui->Panel_Stack.size(), 2u);
     EXPECT_EQ(ui->Panel_Stack.back(), wheel);
-    EXPECT_EQ(wheel->node()->sibling_index(), root->child(3)->child_count() - 1)
-        << "the top pop-up is in front";
-    EXPECT_EQ(root->child(3)->child_count(), 2u);
+    engine::Node* pops = root->child(3);
+    EXPECT_EQ(wheel->node()->sibling_index(), pops->child_count() - 1) << "the top pop-up is in front";
+    std::size_t panels = 0;
+    for (std::size_t i = 0; i < pops->child_count(); ++i)
+        panels += pops->child(i)->get_component<MG_UIBase>() != nullptr;
+    EXPECT_EQ(panels, 2u) << "each pop-up is made once and kept";
+    // The pop-up below is dimmed by the veil drawn just under the top one.
+    engine::Node* veil = pops->find_child("StackVeil");
+    ASSERT_NE(veil, nullptr);
+    EXPECT_TRUE(veil->active_self());
+    EXPECT_EQ(veil->sibling_index(), wheel->node()->sibling_index() - 1);
 }
 
 TEST_F(ShellFixture, APopUpQueuedWhileAGuideIsOnScreenWaitsForItsEnd) {
