@@ -3,6 +3,7 @@
 // must roll every reward without reading outside a list or drawing from an empty pool.
 #pragma once
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Random.h"
 #include "reward_layer/MG_GameConfig/MG_ConfigReader.h"
 #include "reward_layer/MG_GameConfig/MG_ConfigValidator.h"
@@ -67,9 +68,14 @@ inline std::optional<std::string> RollEverything(MG_Manager& m, const GameConfig
 // guide; the rolls of a configuration the validator passes run on it.
 inline std::optional<std::string> check_config_reader(std::string_view input, VevozuVuzeve::MG_Manager& manager) {
     using namespace VevozuVuzeve;
-    nlohmann::json json = nlohmann::json::parse(input.begin(), input.end(), nullptr, false);
-    if (json.is_discarded())
+    // Read as the game reads its files: a number too large for a double is left out, not fatal.
+    engine::JsonParse parsed = engine::parse_json(input);
+    if (!parsed.ok)
         return std::nullopt;
+    for (const auto& number : parsed.out_of_range)
+        if (number.line < 1 || number.number.empty())
+            return std::string("a number out of range reported without its place");
+    nlohmann::json& json = parsed.value;
     GameConfig::ConfigReadResult read = GameConfig::ReadConfig(json);
     for (const auto& problem : read.problems)
         if (problem.rule.empty())

@@ -3,6 +3,7 @@
 // Every engine and game component can be named, as in the shipped layouts.
 #pragma once
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -24,9 +25,14 @@ inline std::optional<std::string> check_layout_loader(std::string_view input) {
         return true;
     }();
     (void)registered;
-    nlohmann::json layout = nlohmann::json::parse(input.begin(), input.end(), nullptr, false);
-    if (layout.is_discarded())
+    // Read as the game reads its files: a number too large for a double is left out, not fatal.
+    engine::JsonParse parsed = engine::parse_json(input);
+    if (!parsed.ok)
         return std::nullopt;
+    for (const auto& number : parsed.out_of_range)
+        if (number.line < 1 || number.number.empty())
+            return std::string("a number out of range reported without its place");
+    nlohmann::json& layout = parsed.value;
     {
         engine::Scene scene;
         engine::Node* root = engine::resources().instantiate_layout(layout, scene.root(), "fuzz");

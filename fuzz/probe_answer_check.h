@@ -139,6 +139,10 @@ inline std::optional<std::string> check_probe_answer(std::string_view input, eng
         return std::string("a failed exchange without a message");
     if (r.body.size() > kMaxAnswerBytes)
         return std::string("a body beyond the request's limit was delivered");
+    // Only a well-formed status line makes an answer: curl reads "HTTP/1.1 200x OK" as 200.
+    const std::string_view first_line = std::string_view(bytes).substr(0, bytes.find('\n') + 1);
+    if (r.ok() && !engine::is_well_formed_status_line(first_line))
+        return std::string("an answer whose status line is not well-formed");
     // The probe's rule: B mode only for a full 200 answer with the exact body.
     const bool b_mode = r.ok() && r.status == 200 && r.body == R"({"store_review":true})";
     if (b_mode && bytes.find(R"({"store_review":true})") == std::string::npos)

@@ -10,6 +10,7 @@
 // from any thread.
 #pragma once
 
+#include <chrono>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -76,6 +77,12 @@ public:
 
     // Every event accepted so far, oldest first (the script runner's `expect event` reads these).
     virtual std::vector<AnalyticsEvent> recorded() const = 0;
+    // Before the application ends: waits, at most `limit`, until events still on their way (from
+    // a worker thread) are recorded. True when nothing is left.
+    virtual bool drain(std::chrono::milliseconds limit) {
+        (void)limit;
+        return true;
+    }
 };
 
 } // namespace engine

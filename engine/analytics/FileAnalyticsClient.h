@@ -10,6 +10,8 @@
 #include "engine/analytics/AnalyticsClient.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -40,6 +42,9 @@ public:
     void send(const std::string& name, const AnalyticsParams& params) override;
 
     std::vector<AnalyticsEvent> recorded() const override;
+    // Waits, at most `limit`, for a dependency check still running and the events its completion
+    // sends; true when nothing is left.
+    bool drain(std::chrono::milliseconds limit) override;
 
     // The JSON line of an event, without the line break.
     static std::string to_json_line(const AnalyticsEvent& event);
@@ -55,6 +60,9 @@ private:
     bool m_failing = false; // the last attempt failed: log again only once it has worked in between
     std::atomic<bool> m_collecting{true};
     std::thread m_check;
+    std::mutex m_idle_mutex;
+    std::condition_variable m_idle;
+    bool m_checking = false;
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/core/LocalClock.h"
 
+#include "engine/core/Log.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -126,9 +128,39 @@ DateTime LocalClock::now() const {
     return DateTime::from_seconds(static_cast<std::int64_t>(std::floor(m_seconds)));
 }
 
+namespace {
+
+// The dates the text form "YYYY-MM-DD HH:MM:SS" can hold, and so the game can read back.
+double earliest_seconds() {
+    static const double s = static_cast<double>(DateTime{1, 1, 1, 0, 0, 0}.to_seconds());
+    return s;
+}
+double latest_seconds() {
+    static const double s = static_cast<double>(DateTime{9999, 12, 31, 23, 59, 59}.to_seconds());
+    return s;
+}
+
+} // namespace
+
+void LocalClock::keep_in_range() {
+    const double low = earliest_seconds(), high = latest_seconds();
+    if (m_seconds >= low && m_seconds < high + 1)
+        return;
+    // NaN lands here too: the clock then stops at the end it was heading for.
+    const bool late = !(m_seconds < low);
+    m_seconds = late ? high : low;
+    if (!m_at_limit)
+        log_warning("clock: the date would leave the years 0001 to 9999, which stored dates can hold; the "
+                    "clock stays at {}",
+                    DateTime::from_seconds(static_cast<std::int64_t>(m_seconds)).to_string());
+    m_at_limit = true;
+}
+
 void LocalClock::set(const DateTime& when) {
     m_set = true;
+    m_at_limit = false;
     m_seconds = static_cast<double>(when.to_seconds());
+    keep_in_range();
 }
 
 void LocalClock::advance(double seconds) {
@@ -136,14 +168,21 @@ void LocalClock::advance(double seconds) {
         m_seconds = static_cast<double>(system_now().to_seconds());
         m_set = true;
     }
+    if (std::isnan(seconds))
+        return;
+    if (seconds != 0)
+        m_at_limit = false;
     m_seconds += seconds;
+    keep_in_range();
 }
 
 void LocalClock::use_system() { m_set = false; }
 
 void LocalClock::tick(double real_dt) {
-    if (m_set && real_dt > 0)
+    if (m_set && real_dt > 0) {
         m_seconds += real_dt;
+        keep_in_range();
+    }
 }
 
 } // namespace engine

@@ -40,6 +40,7 @@ public:
     std::int64_t now_seconds() const { return now().to_seconds(); }
 
     // From here on the clock runs from this moment, moved on by the frame loop's real time.
+    // A set clock stays inside the years 0001 to 9999 (a warning says when it stops at an end).
     void set(const DateTime& when);
     // Moves the clock without running frames. Switches a system clock to a set one.
     void advance(double seconds);
@@ -51,8 +52,11 @@ public:
     void tick(double real_dt);
 
 private:
+    void keep_in_range();
+
     bool m_set = false;
-    double m_seconds = 0; // when set: local seconds, fractional
+    bool m_at_limit = false; // stopped at an end of the years; warned once
+    double m_seconds = 0;    // when set: local seconds, fractional
 };
 
 inline LocalClock& local_clock() { return LocalClock::instance(); }

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -38,6 +39,44 @@ std::string wall_time_text() {
 }
 
 } // namespace
+
+std::string log_safe(std::string_view text, std::size_t max_bytes) {
+    std::string out;
+    out.reserve(std::min(text.size(), max_bytes) + 16);
+    std::size_t i = 0;
+    for (; i < text.size() && out.size() < max_bytes; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20 || c == 0x7f)
+                out += fmt::format("\\x{:02x}", c);
+            else
+                out += static_cast<char>(c);
+        }
+    }
+    if (i < text.size()) {
+        // Never cut inside a UTF-8 character: drop continuation bytes and the lead they follow.
+        while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) {
+            out.pop_back();
+            --i;
+        }
+        if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) {
+            out.pop_back();
+            --i;
+        }
+        out += fmt::format("... ({} more bytes not shown)", text.size() - i);
+    }
+    return out;
+}
 
 std::string_view to_string(LogLevel level) {
     switch (level) {
@@ -96,7 +135,10 @@ void Log::remove_sink(std::uint64_t id) {
 }
 
 void Log::write(LogLevel level, std::string_view text) {
-    LogLine line{level, wall_time_text(), std::string(text)};
+    // One call is one line: a line break or a terminal control inside a value (a setting, an
+    // address, a server's text) must not forge a line of its own, and one huge value must not
+    // make a line of megabytes.
+    LogLine line{level, wall_time_text(), log_safe(text)};
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (s.to_stderr && level >= s.stderr_level)

@@ -41,6 +41,12 @@ public:
     static void write(LogLevel level, std::string_view text);
 };
 
+// What a log line holds of a text: control characters written as escapes (\n, \r, \t, \x1b),
+// and a text longer than max_bytes cut there with a note of how much was left out. Log::write
+// applies it to every line.
+constexpr std::size_t kLogLineMaxBytes = 4096;
+std::string log_safe(std::string_view text, std::size_t max_bytes = kLogLineMaxBytes);
+
 inline void log_info(std::string_view text) { Log::write(LogLevel::Info, text); }
 inline void log_warning(std::string_view text) { Log::write(LogLevel::Warning, text); }
 inline void log_error(std::string_view text) { Log::write(LogLevel::Error, text); }

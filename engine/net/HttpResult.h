@@ -17,6 +17,11 @@ enum class HttpError {
 
 std::string_view to_string(HttpError error);
 
+// "HTTP/1.1 200 OK", "HTTP/2 404", with or without its line end: the version, one blank, three
+// digits, then the end or a blank and a reason of printable characters. curl reads the code from
+// lines such as "HTTP/1.1 200x OK" too; the client takes only well-formed ones as an answer.
+bool is_well_formed_status_line(std::string_view line);
+
 struct HttpResult {
     HttpError error = HttpError::None;
     int status = 0;      // the HTTP status code; 0 when no answer arrived

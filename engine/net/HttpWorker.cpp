@@ -17,12 +17,29 @@ struct Transfer {
     CURL* easy = nullptr;
     std::string body;
     bool too_large = false;
+    // The first line of every header block curl read (1xx, redirects, the final answer).
+    bool body_started = false;
+    bool at_block_start = true;
+    bool bad_status_line = false; // one of them is not well-formed
     char error[CURL_ERROR_SIZE] = {};
 };
+
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    const std::string_view line(data, n);
+    if (t->body_started) // trailers of a chunked body are no status lines
+        return n;
+    if (t->at_block_start && !is_well_formed_status_line(line))
+        t->bad_status_line = true;
+    t->at_block_start = line == "\r\n" || line == "\n";
+    return n;
+}
 
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const std::size_t n = size * count;
+    t->body_started = true;
     if (t->body.size() + n > t->exchange->request.max_body_bytes) {
         t->too_large = true;
         return 0; // anything but n aborts the transfer with CURLE_WRITE_ERROR
@@ -52,6 +69,8 @@ bool configure(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_USERAGENT, "prize-arcade");
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &on_body);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &on_header);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
     return curl_easy_setopt(e, CURLOPT_PRIVATE, &t) == CURLE_OK;
 }
@@ -67,6 +86,12 @@ HttpResult make_result(Transfer& t, CURLcode code) {
         // an answer; no answer arrived as far as the caller can tell.
         r.error = HttpError::Network;
         r.message = "the server's answer has no readable HTTP status line";
+        return r;
+    }
+    if (code == CURLE_OK && t.bad_status_line) {
+        r.error = HttpError::Network;
+        r.status = 0;
+        r.message = "the server's answer has a malformed HTTP status line";
         return r;
     }
     if (code == CURLE_OK) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/net/UrlCheck.h"
 #include "engine/platform/SdlOpenUrl.h"
 
@@ -39,21 +40,23 @@ void OsServices::set_data_dir(std::filesystem::path dir) {
 
 bool OsServices::open_url(std::string_view url) {
     if (auto problem = url_problem(url, kOpenUrlRules); !problem.empty()) {
-        log_warning("open url refused ('{}'): {}", url, problem);
+        log_warning("open url refused ('{}'): {}", url_for_log(url), problem);
         return false;
     }
     const std::string text(url);
+    // The log shows where the address leads, never its credentials or query (as the HTTP client's lines).
+    const std::string logged = url_for_log(text);
     if (m_headless) {
-        log_info("open url: {}", text);
+        log_info("open url: {}", logged);
         m_opened.push_back(text);
         return true;
     }
     std::string error;
     if (!platform::sdl_open_url(text, error)) {
-        log_error("open url: {} failed: {}", text, error);
+        log_error("open url: {} failed: {}", logged, error);
         return false;
     }
-    log_info("open url: {}", text);
+    log_info("open url: {}", logged);
     m_opened.push_back(text);
     return true;
 }

@@ -391,8 +391,13 @@ std::optional<std::string> Monkey::act(Action action, std::string& what) {
         what = fmt::format("save marker {}", m_marker);
         if (auto broken = line(fmt::format("store set {} int {}", kMarkerKey, m_marker)))
             return broken;
-        // Printed once the save has returned: a process killed after this line must find it.
-        m_runner.out() << "monkey: marker " << m_marker << " saved\n" << std::flush;
+        // Printed once the store has confirmed the save: a process killed after this line must
+        // find it. A save that failed or went only to memory is no promise.
+        if (m_runner.host().store_last_save_written())
+            m_runner.out() << "monkey: marker " << m_marker << " saved\n" << std::flush;
+        else
+            m_runner.out() << "monkey: marker " << m_marker << " not saved (the store did not write it)\n"
+                           << std::flush;
         return std::nullopt;
     }
     }

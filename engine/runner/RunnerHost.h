@@ -53,6 +53,9 @@ public:
     virtual std::optional<StoredValue> store_get(const std::string& key) = 0;
     virtual void store_set(const std::string& key, const StoredValue& value) = 0; // and save
     virtual void store_delete(const std::string& key) = 0;                      // and save
+    // Whether the last store_set or store_delete reached the file (false for a store in memory
+    // or a save that failed): only such a save survives the process.
+    virtual bool store_last_save_written() { return true; }
     virtual std::vector<std::pair<std::string, StoredValue>> store_all() = 0;
     // The keys changed since the last save; none when the host cannot tell (everything was
     // deleted since, or the host keeps no such record).

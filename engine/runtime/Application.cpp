@@ -98,7 +98,7 @@ bool Application::start() {
 
     m_store = std::make_unique<KeyValueStore>();
     auto opened = m_store->open(KeyValueStore::file_in(m_def.data_dir));
-    if (!opened.ok)
+    if (!opened.ok && !opened.read_only) // a read-only store has said what it does itself
         log_error("the store runs in memory this session; progress will not be kept ({})", opened.message);
     KeyValueStore::set_instance(m_store.get());
 
@@ -229,6 +229,10 @@ bool Application::boot() {
 void Application::shutdown() {
     if (!m_scene)
         return;
+    // The start-up event comes from the analytics worker through the game's objects: let it
+    // arrive before they go (bounded, so a stuck worker cannot hold the quit).
+    if (m_analytics && !m_analytics->drain(std::chrono::seconds(2)))
+        log_warning("analytics: events still on their way after 2 s are not waited for");
     if (m_def.before_shutdown)
         m_def.before_shutdown();
     stop_ad_sdk();
@@ -314,12 +318,12 @@ void Application::store_set(const std::string& key, const StoredValue& value) {
         m_store->set_float(key, *f);
     else
         m_store->set_string(key, std::get<std::string>(value));
-    (void)m_store->save();
+    m_last_save_written = m_store->save().written;
 }
 
 void Application::store_delete(const std::string& key) {
     m_store->delete_key(key);
-    (void)m_store->save();
+    m_last_save_written = m_store->save().written;
 }
 
 std::optional<std::vector<std::string>> Application::store_unsaved_keys() {

@@ -28,6 +28,11 @@ std::string damage_stamp() {
                        tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
+bool is_store_file(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
 bool path_exists(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
@@ -114,6 +119,24 @@ StoreOpenResult KeyValueStore::open(const std::filesystem::path& file,
         log_error("store: {}", result.message);
         opened = database->open(file, checkpoints);
     }
+    if (opened.failure == StoreDatabase::Failure::CannotOpen && is_store_file(file)) {
+        // A folder or file that cannot be written (a read-only data folder, a full or locked
+        // device) still holds the player's progress: play with it rather than with a new game.
+        StoreDatabase::Opened read = database->read_only(file);
+        if (read.failure == StoreDatabase::Failure::None) {
+            for (StoreEntry& entry : read.entries)
+                m_values.insert_or_assign(std::move(entry.key), std::move(entry.value));
+            m_read_only = true;
+            result.read_only = true;
+            result.message = fmt::format(
+                "cannot write the store \"{}\" ({}); the saved progress was read and the game plays on with "
+                "it, but changes stay in memory and nothing new will be saved",
+                file.string(), opened.message);
+            log_error("store: {}", result.message);
+            return result;
+        }
+        opened.message += "; reading it alone failed too: " + read.message;
+    }
     if (opened.failure != StoreDatabase::Failure::None)
         return fall_back_to_memory(std::move(result), opened.message);
 
@@ -141,6 +164,7 @@ void KeyValueStore::close() {
     m_database.reset();
     m_path.clear();
     m_recovered = false;
+    m_read_only = false;
     m_values.clear();
     m_dirty.clear();
     m_cleared = false;
@@ -225,13 +249,13 @@ void KeyValueStore::mark_dirty(std::string_view key) {
 }
 
 StoreSaveResult KeyValueStore::save() {
-    if (!has_unsaved_changes())
-        return {};
     if (!m_database) {
         m_dirty.clear();
         m_cleared = false;
-        return {};
+        return {true, {}, false};
     }
+    if (!has_unsaved_changes())
+        return {};
     StoreDatabase& db = *m_database;
     bool ok = db.begin();
     if (ok && m_cleared)
@@ -243,8 +267,10 @@ StoreSaveResult KeyValueStore::save() {
     if (ok)
         ok = db.commit();
     if (!ok) {
-        StoreSaveResult result{false, fmt::format("could not save \"{}\": {}; the changes stay pending",
-                                                  m_path.string(), db.error())};
+        StoreSaveResult result{false,
+                               fmt::format("could not save \"{}\": {}; the changes stay pending", m_path.string(),
+                                           db.error()),
+                               false};
         db.rollback();
         log_error("store: {}", result.message);
         return result;

@@ -40,8 +40,9 @@ public:
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     // Opens the database file, creating it and its folder when missing, and loads every value.
-    // A damaged file is logged, moved aside (never deleted) and replaced by a fresh one; if no
-    // file can be used at all the store stays in memory (result.ok is false, an error is logged).
+    // A damaged file is logged, moved aside (never deleted) and replaced by a fresh one. A file
+    // that cannot be written is read instead (result.read_only). If no file can be used at all
+    // the store stays in memory (result.ok is false, an error is logged).
     // Whatever the store held before is dropped.
     StoreOpenResult open(const std::filesystem::path& file, const WalCheckpointerDef& checkpoints = {});
     // Back to an empty in-memory store; unsaved changes are dropped.
@@ -51,6 +52,9 @@ public:
     const std::filesystem::path& path() const { return m_path; }
     // The last open() found the file damaged and moved it aside.
     bool recovered() const { return m_recovered; }
+    // The last open() could not write the file and read it instead: the saved values are here,
+    // but the store runs in memory and saves nothing (persistent() is false).
+    bool read_only() const { return m_read_only; }
 
     // A key that is missing, or holds another kind, reads as the default.
     int get_int(std::string_view key, int default_value = 0) const;
@@ -69,7 +73,7 @@ public:
 
     // Writes every change since the last save in one transaction. On failure nothing of it is
     // written, the changes stay pending for the next save, and the error is logged. A store in
-    // memory has nothing to write and reports ok.
+    // memory (read-only included) has nothing to write and reports ok, with `written` false.
     StoreSaveResult save();
     bool has_unsaved_changes() const { return m_cleared || !m_dirty.empty(); }
     // The keys set or deleted since the last save, sorted. After a delete_all that is not saved
@@ -97,6 +101,7 @@ private:
     std::unique_ptr<StoreDatabase> m_database; // null: in memory
     std::filesystem::path m_path;
     bool m_recovered = false;
+    bool m_read_only = false;
     std::unordered_map<std::string, StoreValue, KeyHash, std::equal_to<>> m_values;
     std::unordered_set<std::string, KeyHash, std::equal_to<>> m_dirty; // set or deleted since the last save
     bool m_cleared = false;                                            // delete_all since the last save

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
 
 namespace engine {
 
@@ -100,6 +101,84 @@ StoreDatabase::~StoreDatabase() {
     close();
 }
 
+namespace {
+
+// "file:" address of a path for SQLite's URI form; the characters it reads itself are escaped.
+std::string file_uri(const std::filesystem::path& path, const char* query) {
+    std::string out = "file:";
+    for (unsigned char c : path.generic_string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f)
+            out += fmt::format("%{:02X}", c);
+        else
+            out += static_cast<char>(c);
+    }
+    return out + query;
+}
+
+bool has_content(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::file_size(file, ec) > 0 && !ec;
+}
+
+} // namespace
+
+StoreDatabase::Opened StoreDatabase::read_only(const std::filesystem::path& path) {
+    // SQLite can read a file in a folder it cannot write only as "immutable", which ignores a
+    // write-ahead log. Saves still in a log left by a killed game are read from a copy of the
+    // pair in the system's temporary folder, which SQLite may write.
+    std::filesystem::path wal = path;
+    wal += "-wal";
+    if (!has_content(wal))
+        return read_rows_of(path, file_uri(path, "?immutable=1"));
+    std::error_code ec;
+    const auto scratch = std::filesystem::temp_directory_path(ec) /
+                         fmt::format("pa-store-read-{}", std::hash<std::string>{}(path.string()));
+    std::filesystem::path copy = scratch / path.filename(), copy_wal = copy;
+    copy_wal += "-wal";
+    std::filesystem::remove_all(scratch, ec);
+    bool copied = !ec && std::filesystem::create_directories(scratch, ec);
+    copied = copied && std::filesystem::copy_file(path, copy, ec) && std::filesystem::copy_file(wal, copy_wal, ec);
+    Opened opened;
+    if (copied)
+        opened = read_rows_of(path, file_uri(copy, ""));
+    std::filesystem::remove_all(scratch, ec);
+    if (copied && opened.failure == Failure::None)
+        return opened;
+    log_warning("store: \"{}\": its write-ahead log cannot be read here; the latest saves may be missing",
+                path.string());
+    return read_rows_of(path, file_uri(path, "?immutable=1"));
+}
+
+StoreDatabase::Opened StoreDatabase::read_rows_of(const std::filesystem::path& path, const std::string& uri) {
+    close();
+    m_path = path.string();
+    int rc = sqlite3_open_v2(uri.c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                             store_vfs());
+    if (rc != SQLITE_OK)
+        return fail(Failure::CannotOpen, m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+    std::string problem;
+    sqlite3_stmt* stmt = nullptr;
+    if (!prepare("SELECT type FROM sqlite_master WHERE name = 'kv'", stmt))
+        return fail(classify(sqlite3_errcode(m_db)), m_error);
+    rc = sqlite3_step(stmt);
+    std::string type = rc == SQLITE_ROW ? column_string(stmt, 0) : std::string();
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return fail(classify(rc), sqlite3_errmsg(m_db));
+    const bool has_table = rc == SQLITE_ROW;
+    if (has_table && type != "table")
+        return fail(Failure::Damaged, fmt::format("kv is a {}, not a table", type));
+    if (has_table && !check_shape(problem))
+        return fail(Failure::Damaged, problem);
+    if (!check_planted(problem) || !check_integrity(problem))
+        return fail(Failure::Damaged, problem);
+    Opened opened;
+    if (has_table && !read_rows(opened.entries))
+        return fail(classify(sqlite3_errcode(m_db)), m_error);
+    close();
+    return opened;
+}
+
 StoreDatabase::Opened StoreDatabase::open(const std::filesystem::path& path,
                                           const WalCheckpointerDef& checkpoints) {
     close();
@@ -108,6 +187,9 @@ StoreDatabase::Opened StoreDatabase::open(const std::filesystem::path& path,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, store_vfs());
     if (rc != SQLITE_OK)
         return fail(Failure::CannotOpen, m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+    // SQLite opens a write-protected file for reading only without a word; every save would then fail.
+    if (sqlite3_db_readonly(m_db, "main") == 1)
+        return fail(Failure::CannotOpen, "the file is write-protected");
     // Only another process holding the file (a second copy of the game) makes a save wait.
     sqlite3_busy_timeout(m_db, 250);
     // Until the file has passed the checks below, closing must not checkpoint or delete a -wal
@@ -131,6 +213,8 @@ StoreDatabase::Opened StoreDatabase::open(const std::filesystem::path& path,
             return fail(Failure::Damaged, fmt::format("kv is a {}, not a table", type));
     }
     if (has_table && !check_shape(problem))
+        return fail(Failure::Damaged, problem);
+    if (!check_planted(problem))
         return fail(Failure::Damaged, problem);
     if (!check_integrity(problem))
         return fail(Failure::Damaged, problem);
@@ -164,6 +248,9 @@ StoreDatabase::Opened StoreDatabase::open(const std::filesystem::path& path,
         rc = sqlite3_exec(m_db, k_create_table, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return fail(classify(rc), sqlite3_errmsg(m_db));
+
+    if (has_table)
+        quarantine_unknown_kinds();
 
     Opened opened;
     if (!read_rows(opened.entries))
@@ -261,20 +348,65 @@ bool StoreDatabase::check_shape(std::string& problem) {
     return true;
 }
 
-bool StoreDatabase::check_integrity(std::string& problem) {
+bool StoreDatabase::check_planted(std::string& problem) {
+    // The store makes no triggers or views. One found in the file was planted by something else
+    // and could rewrite or drop every save behind the store's back.
     sqlite3_stmt* stmt = nullptr;
-    if (!prepare("PRAGMA quick_check(1)", stmt)) {
+    if (!prepare("SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY name",
+                 stmt)) {
         problem = m_error;
         return false;
     }
-    int rc = sqlite3_step(stmt);
-    std::string result = rc == SQLITE_ROW ? column_string(stmt, 0) : std::string();
-    if (rc != SQLITE_ROW)
+    std::string planted;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::string type = column_string(stmt, 0), name = column_string(stmt, 1), table = column_string(stmt, 2);
+        if (name.size() > 60)
+            name = name.substr(0, 60) + "...";
+        if (table.size() > 60)
+            table = table.substr(0, 60) + "...";
+        planted += fmt::format("{}{} \"{}\"{}", planted.empty() ? "" : ", ", type, name,
+                               type == "trigger" ? fmt::format(" on {}", table) : std::string());
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        problem = sqlite3_errmsg(m_db);
+        return false;
+    }
+    if (!planted.empty()) {
+        problem = fmt::format("the file holds {}, which the store never makes", planted);
+        return false;
+    }
+    return true;
+}
+
+bool StoreDatabase::check_integrity(std::string& problem) {
+    // A row of an unknown kind breaks the table's CHECK, which quick_check reports like a damaged
+    // page. Such rows are the rows' own business (quarantined one by one when read), so the check
+    // looks only at what SQLite needs to read the file; a missing kind is such a row too.
+    if (sqlite3_exec(m_db, "PRAGMA ignore_check_constraints=ON;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        problem = sqlite3_errmsg(m_db);
+        return false;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (!prepare("PRAGMA quick_check(100)", stmt)) {
+        problem = m_error;
+        return false;
+    }
+    std::string result;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::string line = column_string(stmt, 0);
+        if (line == "ok" || line.rfind("NULL value in kv.kind", 0) == 0)
+            continue;
+        result += (result.empty() ? "" : " ") + line;
+    }
+    if (rc != SQLITE_DONE)
         problem = sqlite3_errmsg(m_db);
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_ROW)
+    if (rc != SQLITE_DONE)
         return false;
-    if (result != "ok") {
+    if (!result.empty()) {
         // SQLite's report spans lines; the log wants one.
         for (char& c : result)
             if (c == '\n')
@@ -283,6 +415,61 @@ bool StoreDatabase::check_integrity(std::string& problem) {
         return false;
     }
     return true;
+}
+
+void StoreDatabase::quarantine_unknown_kinds() {
+    constexpr const char* k_unknown = "kind IS NULL OR kind NOT IN ('int', 'float', 'text')";
+    sqlite3_stmt* stmt = nullptr;
+    if (!prepare(fmt::format("SELECT key, kind FROM kv WHERE {}", k_unknown).c_str(), stmt))
+        return;
+    std::vector<std::string> found;
+    std::size_t count = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        if (++count > 20)
+            continue; // counted, not listed: the log stays readable
+        std::string key = sqlite3_column_type(stmt, 0) == SQLITE_NULL ? "(no key)" : column_string(stmt, 0);
+        std::string kind = sqlite3_column_type(stmt, 1) == SQLITE_NULL ? "(none)" : column_string(stmt, 1);
+        for (std::string* text : {&key, &kind})
+            if (text->size() > 60)
+                *text = text->substr(0, 60) + "...";
+        found.push_back(fmt::format("key \"{}\" of kind '{}'", key, kind));
+    }
+    sqlite3_finalize(stmt);
+    if (count == 0)
+        return;
+
+    // Moved, not deleted: the rows stay in the file for whoever wants to look at them, and the
+    // rest of the store is read as usual.
+    const std::string sql = fmt::format(
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE IF NOT EXISTS kv_quarantine(key, kind, value, moved TEXT);"
+        "INSERT INTO kv_quarantine(key, kind, value, moved) SELECT key, kind, value, datetime('now') FROM kv "
+        "WHERE {0};"
+        "DELETE FROM kv WHERE {0};"
+        "COMMIT;",
+        k_unknown);
+    char* error = nullptr;
+    const bool moved = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
+    std::string why = error ? error : "";
+    sqlite3_free(error);
+    if (!moved && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+
+    for (const std::string& row : found) {
+        if (moved)
+            log_warning("store: \"{}\": {} is not a kind the store knows; the row was moved to the table "
+                        "kv_quarantine and reads of it return the caller's default",
+                        m_path, row);
+        else
+            log_warning("store: \"{}\": {} is not a kind the store knows; it is left in the file and reads of "
+                        "it return the caller's default",
+                        m_path, row);
+    }
+    if (count > found.size())
+        log_warning("store: \"{}\": {} more rows of unknown kinds were {}", m_path, count - found.size(),
+                    moved ? "moved to kv_quarantine" : "left in the file");
+    if (!moved)
+        log_warning("store: \"{}\": could not move rows of unknown kinds aside: {}", m_path, why);
 }
 
 bool StoreDatabase::read_rows(std::vector<StoreEntry>& out) {

@@ -38,6 +38,9 @@ public:
     // Opens (or creates) the database, checks it and reads every row. Rows whose value does not
     // fit their kind are logged and left out of `entries`, but stay in the file.
     Opened open(const std::filesystem::path& path, const WalCheckpointerDef& checkpoints = {});
+    // Reads every row of an existing file without writing anything (no log, no new table, no
+    // quarantine) and closes it again: for a file in a folder that cannot be written.
+    Opened read_only(const std::filesystem::path& path);
     void close();
     bool is_open() const { return m_db != nullptr; }
 
@@ -55,9 +58,12 @@ public:
 
 private:
     Opened fail(Failure failure, std::string message);
+    Opened read_rows_of(const std::filesystem::path& path, const std::string& uri);
     Failure classify(int rc) const;
     bool check_shape(std::string& problem);
+    bool check_planted(std::string& problem);
     bool check_integrity(std::string& problem);
+    void quarantine_unknown_kinds();
     bool read_rows(std::vector<StoreEntry>& out);
     bool prepare(const char* sql, sqlite3_stmt*& out);
     bool run(sqlite3_stmt* stmt);

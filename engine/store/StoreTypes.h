@@ -37,6 +37,9 @@ struct [[nodiscard]] StoreOpenResult {
     // started empty.
     bool recovered = false;
     std::filesystem::path moved_to;
+    // The file could not be written but was read: its values are in the store, which runs in
+    // memory (ok is false) and saves nothing.
+    bool read_only = false;
     // What went wrong; empty when the file opened cleanly.
     std::string message;
 };
@@ -44,6 +47,9 @@ struct [[nodiscard]] StoreOpenResult {
 struct [[nodiscard]] StoreSaveResult {
     bool ok = true;
     std::string message;
+    // Every change is in the file: false for a store in memory, which keeps them only until the
+    // process ends, and for a failed save.
+    bool written = true;
 };
 
 // When the background thread copies the write-ahead log back into the database file.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -72,6 +73,12 @@ public:
                 fmt::format(
                     "has {} entries for {} cash levels in MG_Dice_CashRange; each level needs its own entry",
                     count, levels));
+    }
+
+    // The rolls add weights up in an int; a total it cannot hold would wrap and break the draw.
+    void TotalFits(const std::string& path, long long total, std::string_view what) {
+        if (total > INT_MAX)
+            Add(path, fmt::format("{} add up to {}, more than the {} a roll can draw from", what, total, INT_MAX));
     }
 
     void RangeIndex(const std::string& record, int rangeIndex, std::size_t i) {
@@ -144,7 +151,7 @@ void CheckJackpot(Checker& c, const MG_Config& config) {
 }
 
 // How many bricks of a kind a new board can get at most (min <= n < max, or min when max is not above it).
-int LargestCount(const MG_Dice_BrickConfig& e) {
+long long LargestCount(const MG_Dice_BrickConfig& e) {
     return e.maxRandomNum > e.minRandomNum ? e.maxRandomNum - 1 : e.minRandomNum;
 }
 
@@ -188,8 +195,17 @@ void CheckBricks(Checker& c, const MG_Config& config) {
             c.Add("MG_Dice_BricksConfigs", fmt::format("no entry for kind {}", MG_Dice_BrickType_Names[k]));
     }
 
-    // Amazon bricks are only placed in B mode, but a board must fit in both modes.
-    int total = 0;
+    // A roll weighs the bricks within reach against each other: five of the heaviest kind must fit.
+    long long heaviest = 0;
+    for (const auto* e : used)
+        if (e)
+            heaviest = std::max<long long>(heaviest, e->weight);
+    c.TotalFits("MG_Dice_BricksConfigs", heaviest * MG_Dice_Reach,
+                fmt::format("the weights of the {} bricks a roll can reach", MG_Dice_Reach));
+
+    // Amazon bricks are only placed in B mode, but a board must fit in both modes. Counted in a
+    // wide type: a designer's count may be as large as an int goes.
+    long long total = 0;
     std::string parts;
     for (auto kind : {MG_Dice_BrickType::Gold, MG_Dice_BrickType::Cash, MG_Dice_BrickType::Slots,
                       MG_Dice_BrickType::Scratch, MG_Dice_BrickType::Amazon}) {
@@ -206,7 +222,7 @@ void CheckBricks(Checker& c, const MG_Config& config) {
 
     const auto* cash = used[static_cast<std::size_t>(MG_Dice_BrickType::Cash)];
     const auto* amazon = used[static_cast<std::size_t>(MG_Dice_BrickType::Amazon)];
-    const int capped = (cash ? LargestCount(*cash) : 0) + (amazon ? LargestCount(*amazon) : 0);
+    const long long capped = (cash ? LargestCount(*cash) : 0) + (amazon ? LargestCount(*amazon) : 0);
     if (capped >= MG_Dice_Reach)
         c.Add("MG_Dice_BricksConfigs",
               fmt::format(
@@ -242,6 +258,7 @@ void CheckScratch(Checker& c, const MG_Config& config) {
         c.Bounds(p, "minCash", e.minCash, "maxCash", e.maxCash);
         c.NotNegative(p, "sssWeight", e.sssWeight);
         c.NotNegative(p, "goldWeight", e.goldWeight);
+        c.TotalFits(p, static_cast<long long>(e.sssWeight) + e.goldWeight, "sssWeight and goldWeight");
         c.Bounds(p, "minGold", e.minGold, "maxGold", e.maxGold);
     }
 }
@@ -289,10 +306,14 @@ void CheckSlots(Checker& c, const MG_Config& config) {
                                      At("MG_Slots_Configs", it->second)));
         }
     }
+    long long total = 0; // the first entry of each kind is the one the machine uses
     for (std::size_t k = 0; k < MG_Slots_RolledKindCount; ++k) {
         if (!seen[k])
             c.Add("MG_Slots_Configs", fmt::format("no entry for kind {}", MG_Slots_RewardType_Names[k]));
+        else
+            total += std::max(0, list[first_at[k]].weight);
     }
+    c.TotalFits("MG_Slots_Configs", total, "the weights of the slot kinds");
 }
 
 void CheckWheel(Checker& c, const MG_Config& config) {
@@ -301,6 +322,7 @@ void CheckWheel(Checker& c, const MG_Config& config) {
         c.Add("MG_Wheel_Configs", fmt::format("has {} entries but the wheel has {} segments", list.size(),
                                               MG_Wheel_SegmentCount));
     bool uncapped = false;
+    long long total = 0;
     std::map<int, std::size_t> forced; // spin number -> segment it lands on
     for (std::size_t i = 0; i < list.size(); ++i) {
         const auto& e = list[i];
@@ -315,6 +337,7 @@ void CheckWheel(Checker& c, const MG_Config& config) {
         if (e.rewardNum <= 0)
             c.Add(p + ".rewardNum", fmt::format("{} is not above 0", e.rewardNum));
         c.NotNegative(p, "weight", e.weight);
+        total += std::max(0, e.weight);
         if (e.rewardThisWhereIndex < 0) {
             c.Add(p + ".rewardThisWhereIndex",
                   fmt::format("{} is negative; spins count from 1 and 0 means never forced",
@@ -328,6 +351,7 @@ void CheckWheel(Checker& c, const MG_Config& config) {
                                   At("MG_Wheel_Configs", it->second)));
         }
     }
+    c.TotalFits("MG_Wheel_Configs", total, "the weights of the segments");
     if (!list.empty() && !uncapped)
         c.Add("MG_Wheel_Configs",
               "every segment is Cash or Amazon; once both caps are reached the wheel has nothing to land on");

@@ -90,6 +90,54 @@ TEST_F(AnalyticsFileTest, AppendsToWhatEarlierRunsWrote) {
     EXPECT_EQ(lines().size(), 2u);
 }
 
+TEST_F(AnalyticsFileTest, ALineCutShortIsRemovedAtTheNextStart) {
+    // A full disk once left half a line that the next start's first event joined.
+    struct Case {
+        const char* name;
+        std::string before;  // the file as the last run left it
+        std::size_t kept;    // whole lines that survive
+        bool warned;
+    } cases[] = {
+        {"cut mid-line", "{\"event\":\"open\",\"params\":[],\"time\":\"2026-01-05 10:00:00\"}\n{\"event\":\"a", 1, true},
+        {"only a piece", "{\"event\":\"op", 0, true},
+        {"whole lines", "{\"event\":\"open\",\"params\":[],\"time\":\"2026-01-05 10:00:00\"}\n", 1, false},
+        {"a long piece past one read",
+         "{\"event\":\"open\",\"params\":[],\"time\":\"2026-01-05 10:00:00\"}\n" + std::string(10000, 'x'), 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "analytics.jsonl", std::ios::binary) << c.before;
+        LogCapture log;
+        {
+            FileAnalyticsClient client(dir);
+            client.send("open", {});
+        }
+        EXPECT_EQ(log.contains(LogLevel::Warning, "ended in a line cut short"), c.warned);
+        auto file = lines(); // every line parses
+        ASSERT_EQ(file.size(), c.kept + 1);
+        EXPECT_EQ(file.back()["event"], "open");
+    }
+}
+
+TEST_F(AnalyticsFileTest, DrainWaitsForTheStartUpEventOfTheWorker) {
+    // Quitting right after start once lost the "open" that the worker sends.
+    FileAnalyticsClient client(dir);
+    EXPECT_TRUE(client.drain(std::chrono::milliseconds(0))) << "nothing on its way yet";
+    std::promise<void> go;
+    auto gate = go.get_future().share();
+    client.check_dependencies([&, gate](const DependencyCheck&) {
+        gate.wait();
+        client.send("open", {});
+    });
+    EXPECT_FALSE(client.drain(std::chrono::milliseconds(20))) << "bounded: the worker is held";
+    go.set_value();
+    EXPECT_TRUE(client.drain(std::chrono::seconds(10)));
+    ASSERT_EQ(client.recorded().size(), 1u);
+    EXPECT_EQ(lines().size(), 1u);
+}
+
 TEST_F(AnalyticsFileTest, SendsFromSeveralThreadsEachLandWhole) {
     FileAnalyticsClient client(dir);
     constexpr int kThreads = 4;

@@ -1,9 +1,12 @@
 // The local clock's calendar arithmetic and the random source's bounds.
 #include "engine/core/LocalClock.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <set>
 
 using namespace engine;
@@ -41,6 +44,42 @@ TEST(LocalClockTest, SetAdvanceAndTick) {
     EXPECT_FALSE(clock.now().same_day(*DateTime::parse("2026-02-01 00:00:00")));
     clock.use_system();
     EXPECT_FALSE(clock.is_set());
+}
+
+TEST(LocalClockTest, StaysInsideTheYearsItsTextCanHold) {
+    // A clock run past 9999-12-31 once stored "10000-01-01 ...", which no date reader accepts.
+    struct Case {
+        const char* name;
+        const char* start;
+        std::function<void(LocalClock&)> move;
+        const char* expected;
+    } cases[] = {
+        {"played past the last second", "9999-12-31 23:59:58", [](LocalClock& c) { c.tick(5); }, "9999-12-31 23:59:59"},
+        {"moved far ahead", "2026-01-05 10:00:00", [](LocalClock& c) { c.advance(1e300); }, "9999-12-31 23:59:59"},
+        {"moved far back", "2026-01-05 10:00:00", [](LocalClock& c) { c.advance(-1e300); }, "0001-01-01 00:00:00"},
+        {"moved by no number", "2026-01-05 10:00:00", [](LocalClock& c) { c.advance(std::nan("")); }, "2026-01-05 10:00:00"},
+        {"ahead by infinity", "2026-01-05 10:00:00", [](LocalClock& c) { c.advance(INFINITY); }, "9999-12-31 23:59:59"},
+        {"back from the end", "9999-12-31 23:59:58",
+         [](LocalClock& c) {
+             c.tick(5);
+             c.advance(-86400);
+         },
+         "9999-12-30 23:59:59"},
+    };
+    auto& clock = LocalClock::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        clock.set(*DateTime::parse(c.start));
+        c.move(clock);
+        const std::string now = clock.now().to_string();
+        EXPECT_EQ(now, c.expected);
+        EXPECT_TRUE(DateTime::parse(now)) << "the text reads back";
+        clock.tick(1); // still inside, and warned about once only
+        EXPECT_TRUE(DateTime::parse(clock.now().to_string()));
+        EXPECT_LE(log.count(LogLevel::Warning), 1u);
+    }
+    clock.use_system();
 }
 
 TEST(RandomTest, RandIntExcludesTheUpperBound) {

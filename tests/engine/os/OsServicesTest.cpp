@@ -2,6 +2,7 @@
 #include "engine/os/OsServices.h"
 
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST_F(OsServicesTest, HeadlessOpensOnlyWebAddressesAndListsThem) {
         EXPECT_EQ(os.open_url(c.url), c.opened);
         if (c.opened) {
             expected.push_back(c.url);
-            EXPECT_TRUE(log.contains(LogLevel::Info, std::string("open url: ") + c.url));
+            EXPECT_TRUE(log.contains(LogLevel::Info, "open url: " + url_for_log(c.url)));
         } else {
             EXPECT_EQ(log.count(LogLevel::Warning), 1u);
         }
@@ -76,6 +77,21 @@ TEST_F(OsServicesTest, HeadlessOpensOnlyWebAddressesAndListsThem) {
     EXPECT_EQ(os.opened_urls(), expected);
     os.clear_opened_urls();
     EXPECT_TRUE(os.opened_urls().empty());
+}
+
+TEST_F(OsServicesTest, OpenedAddressesAreLoggedWithoutCredentialsOrQuery) {
+    // The HTTP client's lines already left these out; "open url:" once wrote them whole.
+    LogCapture log;
+    ASSERT_TRUE(os.open_url("https://user:PASSWORD9@store.example/app?id=1&token=SECRET123#top"));
+    EXPECT_TRUE(log.contains(LogLevel::Info, "open url: https://store.example/app"));
+    EXPECT_FALSE(os.open_url("https://store.example/\r\nforged?key=SECRET123"));
+    for (const auto& line : log.lines()) {
+        EXPECT_EQ(line.text.find("SECRET123"), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find("PASSWORD9"), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find_first_of("\r\n"), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(os.opened_urls().front(), "https://user:PASSWORD9@store.example/app?id=1&token=SECRET123#top")
+        << "the address itself is opened whole";
 }
 
 TEST_F(OsServicesTest, AdvertisingIdIsMadeOnceAndKept) {

@@ -34,6 +34,7 @@ public:
     std::map<std::string, StoredValue> memory, disk;
     std::set<std::string> dirty;
     std::function<void(std::map<std::string, StoredValue>&)> damage_on_reopen;
+    bool save_written = true; // false: saves go only to memory, as on a full disk
 
     void set_unsaved(const std::string& key, StoredValue v) {
         memory[key] = std::move(v);
@@ -75,6 +76,7 @@ public:
         disk[key] = v;
         dirty.erase(key);
     }
+    bool store_last_save_written() override { return save_written; }
     void store_delete(const std::string& key) override {
         memory.erase(key);
         disk.erase(key);
@@ -326,6 +328,19 @@ TEST_F(MonkeyTest, MarkersAndMalformedLines) {
         MonkeyRun r = run(c.script);
         EXPECT_EQ(r.code, c.code) << r.err;
     }
+}
+
+TEST_F(MonkeyTest, MarkersAreReportedSavedOnlyWhenTheStoreWroteThem) {
+    // A full disk or a store in memory must not make the kill test expect a marker after restart.
+    for (bool written : {true, false}) {
+        SCOPED_TRACE(written ? "written" : "not written");
+        host.save_written = written;
+        MonkeyRun r = run("boot\nmonkey 400 2\n");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out.find("monkey: marker 1 saved") != std::string::npos, written) << r.out;
+        EXPECT_EQ(r.out.find("monkey: marker 1 not saved") != std::string::npos, !written) << r.out;
+    }
+    host.save_written = true;
 }
 
 } // namespace

@@ -4,8 +4,16 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <random>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace engine;
 using namespace store_test;
@@ -72,6 +80,24 @@ const Damage k_damages[] = {
     {"kv is a view",
      [](const fs::path& f, const std::string&) {
          run_sql(f, "CREATE TABLE t(a, b, c); CREATE VIEW kv(key, kind, value) AS SELECT a, b, c FROM t;");
+     }},
+    // Planted by something else: each would drop or rewrite saves behind the store's back.
+    {"a trigger that drops every save",
+     [](const fs::path& f, const std::string&) {
+         run_sql(f, "CREATE TABLE kv(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN "
+                    "('int','float','text')), value); INSERT INTO kv VALUES ('coins', 'int', 7);"
+                    "CREATE TRIGGER drop_saves AFTER INSERT ON kv BEGIN DELETE FROM kv; END;");
+     }},
+    {"a trigger that rewrites values",
+     [](const fs::path& f, const std::string&) {
+         run_sql(f, "CREATE TABLE kv(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN "
+                    "('int','float','text')), value);"
+                    "CREATE TRIGGER zero AFTER UPDATE ON kv BEGIN UPDATE kv SET value = 0 WHERE key = new.key; END;");
+     }},
+    {"a view beside kv",
+     [](const fs::path& f, const std::string&) {
+         run_sql(f, "CREATE TABLE kv(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN "
+                    "('int','float','text')), value); CREATE VIEW everything AS SELECT * FROM kv;");
      }},
 };
 
@@ -180,10 +206,146 @@ TEST_F(StoreTest, AStoreThatCannotBeOpenedRunsInMemoryWithAnError) {
         // The game goes on: values work for this session, saving writes nothing and reports no error.
         store.set_int("coins", 5);
         EXPECT_EQ(store.get_int("coins"), 5);
-        EXPECT_TRUE(store.save().ok);
+        StoreSaveResult saved = store.save();
+        EXPECT_TRUE(saved.ok);
+        EXPECT_FALSE(saved.written) << "nothing reached a file: no one may count on it after a restart";
         EXPECT_FALSE(store.has_unsaved_changes());
     }
     EXPECT_TRUE(fs::is_directory(dir() / "folder" / "prefs.sqlite"))
         << "nothing is moved aside when it is not damaged";
     EXPECT_EQ(read_bytes(dir() / "blocker"), "a file where the data folder should be");
+}
+
+TEST_F(StoreTest, RowsOfUnknownKindsAreQuarantinedOneByOneAndTheRestIsKept) {
+    // One such row once made the whole file look damaged, and all progress was moved aside.
+    {
+        auto store = open_store();
+        for (int i = 0; i < 18; ++i)
+            store->set_int("saved" + std::to_string(i), i);
+        ASSERT_TRUE(store->save().ok);
+    }
+    run_sql(file(), "PRAGMA ignore_check_constraints=ON;"
+                    "INSERT INTO kv VALUES ('odd', 'blob', x'00ff');"
+                    "INSERT INTO kv VALUES ('shouting', 'INT', 5);"
+                    "INSERT INTO kv VALUES ('spaced', 'int ', 99);");
+    LogCapture log;
+    {
+        KeyValueStore store;
+        StoreOpenResult result = store.open(file());
+        ASSERT_TRUE(result.ok) << result.message;
+        EXPECT_FALSE(result.recovered) << "the file itself is sound and stays where it is";
+        EXPECT_EQ(log.count(LogLevel::Error), 0u);
+        for (int i = 0; i < 18; ++i)
+            EXPECT_EQ(store.get_int("saved" + std::to_string(i), -1), i);
+        for (const char* key : {"odd", "shouting", "spaced"}) {
+            SCOPED_TRACE(key);
+            EXPECT_FALSE(store.has_key(key));
+            EXPECT_TRUE(log.contains(LogLevel::Warning, std::string("key \"") + key + "\" of kind"));
+        }
+        EXPECT_TRUE(log.contains(LogLevel::Warning, "moved to the table kv_quarantine"));
+        // The key can be used again; the quarantined row does not come back over it.
+        store.set_int("odd", 1);
+        ASSERT_TRUE(store.save().ok);
+    }
+    EXPECT_EQ(query_text(file(), "SELECT count(*) FROM kv_quarantine"), "3");
+    EXPECT_EQ(query_text(file(), "SELECT kind FROM kv_quarantine WHERE key = 'shouting'"), "INT");
+    EXPECT_EQ(query_text(file(), "SELECT hex(value) FROM kv_quarantine WHERE key = 'odd'"), "00FF");
+
+    log.clear();
+    auto again = open_store();
+    EXPECT_EQ(again->get_int("odd"), 1);
+    EXPECT_EQ(again->size(), 19u);
+    EXPECT_EQ(log.count(LogLevel::Warning), 0u) << "quarantined once, not at every start";
+}
+
+namespace {
+
+// Runs `body` where the data folder and the store file cannot be written. As root (CI) the
+// folder's permissions do not bind, so the body runs in a child process that has become nobody.
+void with_read_only_folder(const fs::path& folder, const std::function<void()>& body) {
+    const auto file = KeyValueStore::file_in(folder);
+#ifndef _WIN32
+    if (::geteuid() == 0) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(3);
+            body();
+            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "the reader died";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks made as nobody failed (see above)";
+        return;
+    }
+#endif
+    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    body();
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+}
+
+} // namespace
+
+TEST_F(StoreTest, AReadOnlyFolderPlaysWithTheSavedProgressAndSaysNothingNewIsSaved) {
+    // Such a folder once showed the player a new game.
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "the last run was killed with saves in the log" : "closed cleanly");
+        const fs::path folder = dir() / (killed ? "killed" : "closed");
+        const fs::path file = KeyValueStore::file_in(folder);
+        fs::create_directories(folder);
+        {
+            KeyValueStore store;
+            ASSERT_TRUE(store.open(file, {1000000, std::chrono::hours(1)}).ok);
+            store.set_int("gold", 1234);
+            store.set_string("last_day", "2026-01-05 10:00:00");
+            ASSERT_TRUE(store.save().ok);
+            if (killed) { // what a kill leaves: the file and its log, not yet copied back
+                fs::copy_file(file, dir() / "db");
+                fs::copy_file(file.string() + "-wal", dir() / "wal");
+            }
+        }
+        if (killed) {
+            fs::rename(dir() / "db", file);
+            fs::rename(dir() / "wal", file.string() + "-wal");
+            ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+        }
+        std::vector<std::string> files_before;
+        for (const auto& e : fs::directory_iterator(folder))
+            files_before.push_back(e.path().filename().string() + ":" + read_bytes(e.path()));
+        std::sort(files_before.begin(), files_before.end());
+        // The folder must be reachable by the reader, as a phone's app folder is to the app.
+        fs::permissions(dir(), fs::perms::all, fs::perm_options::add);
+
+        with_read_only_folder(folder, [&] {
+            LogCapture log;
+            KeyValueStore store;
+            StoreOpenResult result = store.open(file);
+            EXPECT_FALSE(result.ok);
+            EXPECT_TRUE(result.read_only) << result.message;
+            EXPECT_FALSE(result.recovered);
+            EXPECT_TRUE(store.read_only());
+            EXPECT_FALSE(store.persistent());
+            EXPECT_TRUE(log.contains(LogLevel::Error, "nothing new will be saved")) << result.message;
+            EXPECT_FALSE(log.contains(LogLevel::Warning, "may be missing"));
+            EXPECT_EQ(store.get_int("gold"), 1234) << "the saved progress, not a new game";
+            EXPECT_EQ(store.get_string("last_day"), "2026-01-05 10:00:00");
+
+            store.set_int("gold", 2000);
+            StoreSaveResult saved = store.save();
+            EXPECT_TRUE(saved.ok) << "no error at every save: the open said it once";
+            EXPECT_FALSE(saved.written);
+            EXPECT_EQ(store.get_int("gold"), 2000) << "changes live on in memory";
+        });
+        std::vector<std::string> files_after;
+        for (const auto& e : fs::directory_iterator(folder))
+            files_after.push_back(e.path().filename().string() + ":" + read_bytes(e.path()));
+        std::sort(files_after.begin(), files_after.end());
+        EXPECT_TRUE(files_after == files_before) << "the folder is left exactly as it was";
+    }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -282,6 +283,35 @@ const std::vector<RuleCase>& RuleCases() {
          },
          {"MG_Wheel_Configs: every segment is Cash or Amazon; once both caps are reached the wheel has "
           "nothing to land on"}},
+
+        // Totals the rolls add up in an int: counted in a wider type, and refused when an int
+        // cannot hold them (such a count once overflowed inside the check itself).
+        {"BrickCountAtIntMax",
+         [](MG_Config& c) { c.MG_Dice_BricksConfigs[1].minRandomNum = c.MG_Dice_BricksConfigs[1].maxRandomNum = INT_MAX; },
+         {"MG_Dice_BricksConfigs: up to 2147483652 reward bricks can be drawn (Gold 2147483647, Cash 2, Slots 1, "
+          "Scratch 1, Amazon 1), more than the 25 free bricks"}},
+        {"BrickWeightsBeyondARoll",
+         [](MG_Config& c) { c.MG_Dice_BricksConfigs[5].weight = INT_MAX; },
+         {"MG_Dice_BricksConfigs: the weights of the 5 bricks a roll can reach add up to 10737418235, more than "
+          "the 2147483647 a roll can draw from"}},
+        {"ScratchWeightsBeyondARoll",
+         [](MG_Config& c) { c.MG_Scratch_Configs[0].sssWeight = c.MG_Scratch_Configs[0].goldWeight = INT_MAX; },
+         {"MG_Scratch_Configs[0]: sssWeight and goldWeight add up to 4294967294, more than the 2147483647 a roll "
+          "can draw from"}},
+        {"SlotWeightsBeyondARoll",
+         [](MG_Config& c) {
+             for (auto& e : c.MG_Slots_Configs)
+                 e.weight = INT_MAX;
+         },
+         {"MG_Slots_Configs: the weights of the slot kinds add up to 21474836470, more than the 2147483647 a "
+          "roll can draw from"}},
+        {"WheelWeightsBeyondARoll",
+         [](MG_Config& c) {
+             for (auto& e : c.MG_Wheel_Configs)
+                 e.weight = INT_MAX;
+         },
+         {"MG_Wheel_Configs: the weights of the segments add up to 25769803764, more than the 2147483647 a roll "
+          "can draw from"}},
     };
     return cases;
 }

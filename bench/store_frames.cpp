@@ -1,0 +1,83 @@
+// Saves at frame rate while the background checkpoints run: the game saves a value most frames,
+// and a save must never stall a frame. Ten minutes of play (36,000 frames, one save each) are
+// played 33 times faster than real time, with the checkpoint thread's idle interval shortened
+// by the same factor, so that checkpoints and log restarts fall between saves as often as they
+// do in a real session. Targets: worst save <= 2 ms, p99.9 <= 1 ms.
+#include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int k_frames = 36000;       // ten minutes at 60 frames a second
+constexpr double k_speedup = 33.0;    // 16.7 ms frames played every 0.5 ms
+constexpr int k_keys = 100;
+
+double quantile(const std::vector<double>& sorted, double q) {
+    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * static_cast<double>(sorted.size())))];
+}
+
+} // namespace
+
+int main() {
+    engine::Log::set_stderr_level(engine::LogLevel::Warning);
+    const fs::path dir = fs::temp_directory_path() / fmt::format("pa-bench-store-frames-{}", getpid());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+
+    engine::WalCheckpointerDef checkpoints;
+    checkpoints.idle_interval = std::chrono::milliseconds(static_cast<int>(2000 / k_speedup));
+    engine::KeyValueStore store;
+    if (!store.open(engine::KeyValueStore::file_in(dir), checkpoints).ok) {
+        std::fprintf(stderr, "store_frames: the store does not open in %s\n", dir.string().c_str());
+        return 1;
+    }
+    for (int i = 0; i < k_keys; ++i)
+        store.set_int(fmt::format("Save_Value_{}", i), i * 37);
+    if (!store.save().ok) {
+        std::fprintf(stderr, "store_frames: the first save failed in %s\n", dir.string().c_str());
+        return 1;
+    }
+
+    const auto frame = std::chrono::duration<double>(1.0 / 60.0 / k_speedup);
+    std::vector<double> us;
+    us.reserve(k_frames);
+    auto next = Clock::now();
+    for (int f = 0; f < k_frames; ++f) {
+        // A few keys change from frame to frame, as gold, energy and timers do.
+        store.set_int(fmt::format("Save_Value_{}", f % 7), f);
+        auto start = Clock::now();
+        if (!store.save().ok) {
+            std::fprintf(stderr, "store_frames: save %d failed\n", f);
+            return 1;
+        }
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        next += std::chrono::duration_cast<Clock::duration>(frame);
+        std::this_thread::sleep_until(next);
+    }
+    std::sort(us.begin(), us.end());
+    const double worst = us.back(), p999 = quantile(us, 0.999), p99 = quantile(us, 0.99), median = quantile(us, 0.5);
+    std::printf("store saves at frame rate: %d saves, median %.1f us, p99 %.1f us, p99.9 %.1f us, worst %.1f us, "
+                "%llu background checkpoints\n",
+                k_frames, median, p99, p999, worst, static_cast<unsigned long long>(store.checkpoints_run()));
+    std::printf("  worst <= 2000 us: %s\n", worst <= 2000.0 ? "PASS" : "MISS");
+    std::printf("  p99.9 <= 1000 us: %s\n", p999 <= 1000.0 ? "PASS" : "MISS");
+    store.close();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return 0;
+}
