@@ -94,7 +94,7 @@ Booted& booted() {
         draw(*r.app);
         r.first_frame_ms = ms_since(start);
         r.first_frame_cpu_ms = thread_cpu_ms() - cpu_start;
-        r.panel = ui ? dynamic_cast<MG_GamePanel_Slots*>(ui->Current_GamePanel) : nullptr;
+        r.panel = ui ? dynamic_cast<MG_GamePanel_Slots*>(ui->Current_GamePanel.get()) : nullptr;
         if (!r.panel)
             std::fprintf(stderr, "the slot machine did not open\n");
     }

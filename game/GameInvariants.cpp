@@ -168,7 +168,7 @@ std::optional<std::string> GameInvariants::check_pop_queue() {
         return std::nullopt;
     const auto& stack = ui->Panel_Stack;
     for (std::size_t i = 0; i < stack.size(); ++i) {
-        if (!engine::Component::is_alive(stack[i]))
+        if (!stack[i])
             return fmt::format("the pop-up stack holds a destroyed panel at place {}", i);
         for (std::size_t j = i + 1; j < stack.size(); ++j)
             if (stack[i] == stack[j])
@@ -193,7 +193,7 @@ bool GameInvariants::must_answer(const engine::Node& control) const {
     // Only the pop-ups on the stack: the same names elsewhere (the menu) may do nothing on purpose.
     // Each pop-up's answering buttons come from the panel table.
     for (const auto& [type, panel] : ui->LoadedPanel_Dic) {
-        if (!engine::Component::is_alive(panel) || !control.is_descendant_of(panel->node()))
+        if (!panel || !control.is_descendant_of(panel->node()))
             continue;
         if (std::find(ui->Panel_Stack.begin(), ui->Panel_Stack.end(), panel) == ui->Panel_Stack.end())
             continue;
@@ -211,7 +211,7 @@ bool GameInvariants::waiting_on_video(engine::Scene& scene) const {
     if (overlay && overlay->active_in_hierarchy())
         return true;
     const VevozuVuzeve::Ads* ads = VevozuVuzeve::Ads::_instance;
-    return ads && engine::Component::is_alive(ads) && ads->notice && ads->notice->active_in_hierarchy();
+    return ads && ads->notice && ads->notice->active_in_hierarchy();
 }
 
 } // namespace game

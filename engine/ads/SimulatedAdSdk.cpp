@@ -37,7 +37,8 @@ SimulatedAdSdk::SimulatedAdSdk(Scene& scene, SimulatedAdConfig config)
     m_rewarded.id = m_config.rewarded_unit;
     m_interstitial.id = m_config.interstitial_unit;
     m_hook = m_scene.add_hook(
-        FramePhase::Late, [this](float) { frame(Time::instance().unscaled_delta_time()); }, -50);
+        FramePhase::Late, [this](float) { frame(Time::instance().unscaled_delta_time()); },
+        kHookOrderAdSimulation);
 }
 
 SimulatedAdSdk::~SimulatedAdSdk() {

@@ -76,7 +76,8 @@ void AudioDevice::attach(Scene& scene) {
     // The Input phase runs before any component's update, so a sound started during a frame is
     // first moved on by the next frame's time, never by the time of the frame that started it.
     m_hook = scene.add_hook(
-        FramePhase::Input, [this](float) { advance(Time::instance().unscaled_delta_time()); }, -100);
+        FramePhase::Input, [this](float) { advance(Time::instance().unscaled_delta_time()); },
+        kHookOrderAudioClock);
 }
 
 void AudioDevice::detach() {

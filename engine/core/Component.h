@@ -3,18 +3,31 @@
 //                 field of the template is set; before anything else of it runs
 //   on_start    - once, before its first update, on the first frame its node is active
 //   on_update   - every frame while its node is active in the hierarchy and it is enabled
+//   on_enable   - when it becomes enabled and active in the hierarchy (after on_created, when its
+//                 node or an ancestor is activated, when set_enabled(true))
+//   on_disable  - when it stops being so (its node or an ancestor is deactivated, set_enabled(false),
+//                 or it is destroyed while enabled, just before on_destroyed); routines stopped by a
+//                 deactivation have already stopped, so this is where a component gives back what a
+//                 routine held
 //   on_destroyed - when it or its node is destroyed (its routines are stopped just before)
 // and the application notifications (pause, focus, quit), which reach every component.
 #pragma once
 
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
 
 class Node;
 class FieldReader;
+
+// A component's slot and the generation of its occupant; ComponentRef checks it.
+struct ComponentId {
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0; // 0: no component
+};
 
 class Component {
 public:
@@ -26,7 +39,7 @@ public:
     Node* node() const { return m_node; }
 
     bool enabled() const { return m_enabled; }
-    void set_enabled(bool enabled) { m_enabled = enabled; }
+    void set_enabled(bool enabled);
     // Enabled and on a node that is active in the hierarchy.
     bool is_active_and_enabled() const;
 
@@ -35,6 +48,8 @@ public:
 
     virtual void on_created() {}
     virtual void on_start() {}
+    virtual void on_enable() {}
+    virtual void on_disable() {}
     virtual void on_update(float dt) { (void)dt; }
     virtual void on_destroyed() {}
     virtual void on_application_pause(bool paused) { (void)paused; }
@@ -59,9 +74,11 @@ public:
     // Runs on_created once; the template loader calls it after every field of the template is set.
     void run_created_hook();
 
-    // False once the component has been destroyed (its memory freed): passes that hold raw
-    // pointers across calls into game code check this before each call.
-    static bool is_alive(const Component* c);
+    // This component's slot and generation; hold a ComponentRef rather than a raw pointer.
+    ComponentId id() const { return m_id; }
+    // True while the component with this id exists: false once it is destroyed, also after a new
+    // component has taken its slot or its address.
+    static bool is_live(ComponentId id);
 
     // Removes this component from its node at the end of the frame.
     void destroy();
@@ -70,8 +87,15 @@ public:
 private:
     friend class Node;
     friend class Scene;
+    // Calls on_enable or on_disable when being enabled and active has changed since the last call.
+    void refresh_enabled_state();
+    // The on_disable owed before on_destroyed.
+    void disable_for_destroy();
+
     Node* m_node = nullptr;
+    ComponentId m_id;
     bool m_enabled = true;
+    bool m_enable_notified = false;
     bool m_started = false;
     bool m_created = false;
     bool m_destroy_pending = false;

@@ -45,7 +45,9 @@ int days_in_month(int year, int month) {
     return days[month - 1];
 }
 
-DateTime system_now() {
+} // namespace
+
+DateTime DateTime::system_local_now() {
     std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm tm{};
 #if defined(_WIN32)
@@ -56,6 +58,8 @@ DateTime system_now() {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
+namespace {
+DateTime system_now() { return DateTime::system_local_now(); }
 } // namespace
 
 std::int64_t DateTime::to_seconds() const {

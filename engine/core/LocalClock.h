@@ -27,6 +27,10 @@ struct DateTime {
     static DateTime from_seconds(std::int64_t seconds);
     static bool valid(int year, int month, int day, int hour, int minute, int second);
 
+    // The device's wall clock in its local time zone, whatever the local clock is set to: for log
+    // lines and file stamps. Game code reads LocalClock instead.
+    static DateTime system_local_now();
+
     // "YYYY-MM-DD HH:MM:SS"
     std::string to_string() const;
     static std::optional<DateTime> parse(std::string_view text);

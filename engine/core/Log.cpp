@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/LocalClock.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,19 +26,7 @@ LogState& state() {
     return s;
 }
 
-std::string wall_time_text() {
-    auto now = std::chrono::system_clock::now();
-    std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm tm{};
-#if defined(_WIN32)
-    localtime_s(&tm, &t);
-#else
-    localtime_r(&t, &tm);
-#endif
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-    return buf;
-}
+std::string wall_time_text() { return DateTime::system_local_now().to_string(); }
 
 } // namespace
 

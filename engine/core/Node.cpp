@@ -29,6 +29,7 @@ void Node::call_destroy_hooks() {
     m_destroy_hooks_called = true;
     for (auto& c : m_components) {
         c->stop_all_routines();
+        c->disable_for_destroy();
         if (c->m_created)
             c->on_destroyed();
     }
@@ -88,7 +89,10 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
     assert(child && !child->m_parent && "add_child needs a detached node");
     child->m_parent = this;
     m_children.push_back(std::move(child));
-    return m_children.back().get();
+    Node* added = m_children.back().get();
+    if (added->active_in_hierarchy())
+        added->on_hierarchy_activated();
+    return added;
 }
 
 std::unique_ptr<Node> Node::detach() {
@@ -102,6 +106,8 @@ std::unique_ptr<Node> Node::detach() {
     m_parent = nullptr;
     if (was_active && !active_in_hierarchy())
         on_hierarchy_deactivated();
+    else if (!was_active && active_in_hierarchy())
+        on_hierarchy_activated();
     return self;
 }
 
@@ -179,15 +185,28 @@ void Node::set_active(bool active) {
     m_active = active;
     if (was && !active_in_hierarchy())
         on_hierarchy_deactivated();
+    else if (!was && active_in_hierarchy())
+        on_hierarchy_activated();
 }
 
 void Node::on_hierarchy_deactivated() {
-    // A node that goes inactive stops the routines of every component below it.
-    for (auto& c : m_components)
-        c->stop_all_routines();
-    for (auto& child : m_children)
-        if (child->m_active)
-            child->on_hierarchy_deactivated();
+    // A node that goes inactive stops the routines of every component below it; each component
+    // then hears on_disable and can give back what a stopped routine held.
+    for (std::size_t i = 0; i < m_components.size(); ++i) {
+        m_components[i]->stop_all_routines();
+        m_components[i]->refresh_enabled_state();
+    }
+    for (std::size_t i = 0; i < m_children.size(); ++i)
+        if (m_children[i]->m_active)
+            m_children[i]->on_hierarchy_deactivated();
+}
+
+void Node::on_hierarchy_activated() {
+    for (std::size_t i = 0; i < m_components.size() && active_in_hierarchy(); ++i)
+        m_components[i]->refresh_enabled_state();
+    for (std::size_t i = 0; i < m_children.size() && active_in_hierarchy(); ++i)
+        if (m_children[i]->m_active)
+            m_children[i]->on_hierarchy_activated();
 }
 
 Vec2 Node::rect_size() const {
@@ -281,6 +300,7 @@ Component* Node::attach_component(std::unique_ptr<Component> component, bool cal
     if (call_created) {
         raw->m_created = true;
         raw->on_created();
+        raw->refresh_enabled_state();
     }
     return raw;
 }

@@ -160,6 +160,7 @@ public:
 private:
     friend class Scene;
     void on_hierarchy_deactivated();
+    void on_hierarchy_activated();
     void call_destroy_hooks();
     Vec2 anchor_offset() const; // where the anchored position is measured from, in the parent's space
 

@@ -86,7 +86,7 @@ void Scene::run_hooks(FramePhase phase, float dt) {
     std::erase_if(m_hooks, [](const Hook& h) { return !h.fn; });
 }
 
-void Scene::collect(Node* node, std::vector<Component*>& out) {
+void Scene::collect(Node* node, std::vector<ComponentRef<Component>>& out) {
     if (!node->active_self())
         return;
     for (auto& c : node->components())
@@ -118,16 +118,16 @@ void Scene::step(double real_dt) {
     run_hooks(FramePhase::Input, dt);
     run_hooks(FramePhase::Physics, dt);
 
-    std::vector<Component*> components;
+    std::vector<ComponentRef<Component>> components;
     collect(m_root.get(), components);
-    for (auto* c : components) {
-        if (!Component::is_alive(c) || c->m_started || c->destroy_pending() || !c->is_active_and_enabled())
+    for (Component* c : components) {
+        if (!c || c->m_started || c->destroy_pending() || !c->is_active_and_enabled())
             continue;
         c->m_started = true;
         guarded("on_start", c, [&] { c->on_start(); });
     }
-    for (auto* c : components) {
-        if (!Component::is_alive(c) || !c->m_started || c->destroy_pending() || !c->is_active_and_enabled())
+    for (Component* c : components) {
+        if (!c || !c->m_started || c->destroy_pending() || !c->is_active_and_enabled())
             continue;
         guarded("on_update", c, [&] { c->on_update(dt); });
     }
@@ -159,6 +159,7 @@ void Scene::flush_node(Node* node) {
             auto owned = std::move(comps[i]);
             comps.erase(comps.begin() + static_cast<std::ptrdiff_t>(i));
             owned->stop_all_routines();
+            owned->disable_for_destroy();
             if (owned->m_created)
                 guarded("on_destroyed", owned.get(), [&] { owned->on_destroyed(); });
             continue;
@@ -177,10 +178,10 @@ void Scene::flush_destroyed() {
 
 template <typename F>
 void Scene::broadcast(F&& f) {
-    std::vector<Component*> components;
+    std::vector<ComponentRef<Component>> components;
     collect(m_root.get(), components);
-    for (auto* c : components)
-        if (Component::is_alive(c) && c->is_active_and_enabled())
+    for (Component* c : components)
+        if (c && c->is_active_and_enabled())
             f(c);
 }
 

@@ -13,6 +13,7 @@
 //   9. hooks of the Render phase
 #pragma once
 
+#include "engine/core/ComponentRef.h"
 #include "engine/core/Node.h"
 #include "engine/core/Routine.h"
 
@@ -23,7 +24,16 @@
 
 namespace engine {
 
+// One frame: posted tasks, Input hooks, Physics hooks, on_start, on_update, routines, Late hooks,
+// the destruction of marked nodes and components, Render hooks.
 enum class FramePhase { Input, Physics, Late, Render };
+
+// Where a hook runs inside its phase: lower first, equal orders in the order they were added.
+inline constexpr int kHookOrderDefault = 0;
+// Sounds move on by the frame's time before anything of the frame can start one.
+inline constexpr int kHookOrderAudioClock = -100;
+// The simulated ad network answers before the tweens of the frame move.
+inline constexpr int kHookOrderAdSimulation = -50;
 
 class Scene {
 public:
@@ -45,7 +55,7 @@ public:
     // Thread-safe: runs the task on the main thread at the start of the next frame.
     void post(std::function<void()> task);
 
-    std::uint64_t add_hook(FramePhase phase, std::function<void(float)> hook, int order = 0);
+    std::uint64_t add_hook(FramePhase phase, std::function<void(float)> hook, int order = kHookOrderDefault);
     void remove_hook(std::uint64_t id);
 
     // Application notifications, delivered to every component in hierarchy order.
@@ -69,7 +79,7 @@ public:
     void note_destroy_pending() { ++m_destroy_pending; }
 
 private:
-    void collect(Node* node, std::vector<Component*>& out);
+    void collect(Node* node, std::vector<ComponentRef<Component>>& out);
     void flush_node(Node* node);
     void run_hooks(FramePhase phase, float dt);
     template <typename F>

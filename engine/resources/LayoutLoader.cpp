@@ -1,6 +1,7 @@
 #include "engine/resources/LayoutLoader.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRef.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -97,8 +98,9 @@ Node* LayoutLoader::instantiate(const nlohmann::json& layout, Node* parent, std:
 
     std::vector<Component*> order;
     collect_in_order(m_attached, order);
-    for (Component* c : order)
-        if (Component::is_alive(c)) // an earlier hook may have removed it
+    std::vector<ComponentRef<Component>> refs(order.begin(), order.end());
+    for (Component* c : refs)
+        if (c) // an earlier hook may have removed it
             c->run_created_hook();
     return m_attached;
 }

@@ -405,7 +405,7 @@ std::optional<std::string> Monkey::act(Action action, std::string& what) {
 }
 
 bool Monkey::answered(Button* button) {
-    if (!Component::is_alive(button))
+    if (!button)
         return true;
     Scene* scene = m_runner.host().scene();
     if (!scene)
@@ -423,7 +423,7 @@ std::optional<std::string> Monkey::tap(Vec2 p) {
     Scene* scene = host.scene();
     if (!scene)
         return std::string("the game is not running");
-    Button* watched = nullptr;
+    ComponentRef<Button> watched;
     std::string name;
     if (m_def.invariants) {
         auto* b = dynamic_cast<Button*>(handler_at(*scene, p, true));

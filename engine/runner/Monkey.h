@@ -88,7 +88,7 @@ private:
     std::optional<std::string> check_now();
     int report(std::int64_t action, const std::string& what, const std::string& broken);
     std::filesystem::path write_replay(std::int64_t action, const std::string& what, const std::string& broken);
-    bool answered(Button* button);
+    bool answered(Button* button); // none: gone, which counts as answered
 
     int rand_int(int lo, int hi); // both included
     double rand_real(double lo, double hi);

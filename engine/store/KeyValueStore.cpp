@@ -1,5 +1,6 @@
 #include "engine/store/KeyValueStore.h"
 
+#include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
 #include "engine/store/StoreDatabase.h"
 
@@ -17,15 +18,9 @@ KeyValueStore* g_instance = nullptr;
 
 // "20260105-100000" in the device's local time: when the damaged file was found.
 std::string damage_stamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-#if defined(_WIN32)
-    localtime_s(&tm, &t);
-#else
-    localtime_r(&t, &tm);
-#endif
-    return fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                       tm.tm_hour, tm.tm_min, tm.tm_sec);
+    const DateTime now = DateTime::system_local_now();
+    return fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", now.year, now.month, now.day, now.hour, now.minute,
+                       now.second);
 }
 
 bool is_store_file(const std::filesystem::path& path) {

@@ -64,7 +64,7 @@ bool Button::is_clickable() const {
 }
 
 Graphic* Button::target() const {
-    if (m_target && Component::is_alive(m_target))
+    if (m_target)
         return m_target;
     return node() ? node()->get_component<Graphic>() : nullptr;
 }

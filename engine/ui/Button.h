@@ -10,6 +10,7 @@
 // Graphic is hit by its rectangle.
 #pragma once
 
+#include "engine/core/ComponentRef.h"
 #include "engine/core/Math.h"
 #include "engine/ui/PointerHandler.h"
 
@@ -85,7 +86,7 @@ private:
     std::vector<Listener> m_release_listeners;
     bool m_press_reported = false; // a press was reported and its release is still due
     std::uint64_t m_next_listener = 1;
-    Graphic* m_target = nullptr;
+    ComponentRef<Graphic> m_target;
     bool m_interactable = true;
     bool m_pressed = false;
     bool m_inside = false;

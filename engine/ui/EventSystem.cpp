@@ -19,10 +19,11 @@ std::vector<EventSystem*>& live_systems() {
     return systems;
 }
 
-bool alive(const PointerHandler* h) { return h && Component::is_alive(h); }
+// Handlers reach here through references that read none once the handler is gone.
+bool alive(const PointerHandler* h) { return h != nullptr; }
 
-bool contains(const std::vector<PointerHandler*>& list, const PointerHandler* h) {
-    return std::find(list.begin(), list.end(), h) != list.end();
+bool contains(const std::vector<ComponentRef<PointerHandler>>& list, const PointerHandler* h) {
+    return std::find_if(list.begin(), list.end(), [h](const auto& r) { return r.get() == h; }) != list.end();
 }
 } // namespace
 
@@ -93,7 +94,7 @@ Node* EventSystem::pressed_node(int pointer_id) const {
     const PointerState* st = find_state(pointer_id);
     if (!st || !st->down)
         return nullptr;
-    for (PointerHandler* h : {st->press, st->click, st->drag})
+    for (PointerHandler* h : {st->press.get(), st->click.get(), st->drag.get()})
         if (alive(h))
             return h->node();
     return nullptr;
@@ -128,19 +129,20 @@ PointerHandler* EventSystem::find_handler(Node* hit, PointerEventType type) cons
     return nullptr;
 }
 
-void EventSystem::deliver(PointerHandler* handler, PointerEventType type, PointerEvent& ev, const PointerState& st) {
+void EventSystem::deliver(PointerHandler* target, PointerEventType type, PointerEvent& ev, const PointerState& st) {
+    const ComponentRef<PointerHandler> handler(target);
     if (!alive(handler))
         return;
     ev.pressed_node = nullptr;
     if (st.down)
-        for (PointerHandler* h : {st.press, st.click, st.drag})
+        for (PointerHandler* h : {st.press.get(), st.click.get(), st.drag.get()})
             if (alive(h)) {
                 ev.pressed_node = h->node();
                 break;
             }
     ev.dragging = st.dragging;
     // The handler may have freed itself (and its node) before throwing.
-    auto where = [handler] { return alive(handler) ? std::string_view(handler->node()->name()) : "a freed node"; };
+    auto where = [&handler] { return alive(handler) ? std::string_view(handler->node()->name()) : "a freed node"; };
     try {
         handler->handle_pointer_event(type, ev);
     } catch (const std::exception& e) {
@@ -179,7 +181,7 @@ void EventSystem::move(PointerState& st, PointerEvent& ev) {
             return;
         // A drag taken by something around the pressed control (a list around a button) ends
         // the press: the button lets go without a click.
-        PointerHandler* owner = st.press ? st.press : st.click;
+        PointerHandler* owner = st.press ? st.press.get() : st.click.get();
         if (owner != st.drag) {
             PointerHandler* press = st.press;
             st.press = nullptr;

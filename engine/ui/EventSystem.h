@@ -18,6 +18,7 @@
 // An exception from a handler is logged and the input goes on.
 #pragma once
 
+#include "engine/core/ComponentRef.h"
 #include "engine/core/Math.h"
 #include "engine/ui/PointerEvent.h"
 
@@ -76,12 +77,12 @@ private:
         Vec2 position;
         bool down = false;
         Vec2 press_position;
-        PointerHandler* press = nullptr; // got the down, gets the up
-        PointerHandler* click = nullptr; // under the down, clicks if also under the up
-        PointerHandler* drag = nullptr;  // would take a drag
+        ComponentRef<PointerHandler> press; // got the down, gets the up
+        ComponentRef<PointerHandler> click; // under the down, clicks if also under the up
+        ComponentRef<PointerHandler> drag;  // would take a drag
         bool dragging = false;
         bool eligible_for_click = false;
-        std::vector<PointerHandler*> hovered; // entered, innermost first
+        std::vector<ComponentRef<PointerHandler>> hovered; // entered, innermost first
     };
 
     void handle(const Input& input);
@@ -99,7 +100,7 @@ private:
     std::vector<Input> m_queue;
     std::vector<Input> m_processing; // swapped with the queue, so a frame allocates nothing
     std::vector<PointerState> m_pointers;
-    std::vector<PointerHandler*> m_chain; // scratch for update_hover
+    std::vector<ComponentRef<PointerHandler>> m_chain; // scratch for update_hover
     float m_drag_threshold = kDragThreshold;
     bool m_enabled = true;
     bool m_in_process = false;

@@ -25,7 +25,7 @@ void FrameAnimator::set_fps(float fps) {
 }
 
 Image* FrameAnimator::target() const {
-    if (m_target && Component::is_alive(m_target))
+    if (m_target)
         return m_target;
     return node() ? node()->get_component<Image>() : nullptr;
 }
@@ -112,7 +112,7 @@ void FrameAnimator::report_end() {
     // them first and check each before the call.
     const std::string event = m_end_event;
     const std::string name = node() ? node()->name() : std::string("?");
-    std::vector<Component*> receivers;
+    std::vector<ComponentRef<Component>> receivers;
     if (!event.empty() && node())
         for (auto& c : node()->components())
             if (dynamic_cast<AnimationEventReceiver*>(c.get()))
@@ -133,7 +133,7 @@ void FrameAnimator::report_end() {
     if (auto fn = on_end)
         guarded(fn);
     for (Component* c : receivers)
-        if (Component::is_alive(c))
+        if (c)
             guarded([&] { dynamic_cast<AnimationEventReceiver*>(c)->on_animation_event(event); });
 }
 

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRef.h"
 
 #include <functional>
 #include <string>
@@ -85,7 +86,7 @@ private:
     std::string m_end_event;
     std::string m_parameter;
     bool m_value = false;
-    Image* m_target = nullptr;
+    ComponentRef<Image> m_target;
 
     bool m_playing = false;
     bool m_finished = false;

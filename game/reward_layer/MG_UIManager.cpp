@@ -25,9 +25,10 @@ MG_UIManager* MG_UIManager::Instance = nullptr;
 
 namespace {
 
-// A recorded panel whose component has gone counts as "recorded with no panel".
+// A recorded panel whose component has gone counts as "recorded with no panel": its reference
+// reads none.
 bool Alive(const engine::Component* c) {
-    return c && engine::Component::is_alive(c);
+    return c != nullptr;
 }
 
 std::string PopName(int type) {
@@ -363,20 +364,16 @@ MG_MenuPanel* MG_UIManager::MenuForRefresh(const char* what) {
 }
 
 MG_ScratchPanelHooks* MG_UIManager::ScratchPanel() {
-    if (!_Scratch) {
-        auto found = LoadedPanel_Dic.find(static_cast<int>(MG_GamePanelType::ScratchPanel));
-        if (found != LoadedPanel_Dic.end() && Alive(found->second))
-            _Scratch = dynamic_cast<MG_ScratchPanelHooks*>(found->second);
-    }
+    // Looked up each time: a kept pointer would outlive a panel that has gone.
+    auto found = LoadedPanel_Dic.find(static_cast<int>(MG_GamePanelType::ScratchPanel));
+    _Scratch = found != LoadedPanel_Dic.end() ? dynamic_cast<MG_ScratchPanelHooks*>(found->second.get()) : nullptr;
     return _Scratch;
 }
 
 MG_SlotsPanelHooks* MG_UIManager::SlotsPanel() {
-    if (!_Slots) {
-        auto found = LoadedPanel_Dic.find(static_cast<int>(MG_GamePanelType::SlotsPanel));
-        if (found != LoadedPanel_Dic.end() && Alive(found->second))
-            _Slots = dynamic_cast<MG_SlotsPanelHooks*>(found->second);
-    }
+    // Looked up each time: a kept pointer would outlive a panel that has gone.
+    auto found = LoadedPanel_Dic.find(static_cast<int>(MG_GamePanelType::SlotsPanel));
+    _Slots = found != LoadedPanel_Dic.end() ? dynamic_cast<MG_SlotsPanelHooks*>(found->second.get()) : nullptr;
     return _Slots;
 }
 
@@ -404,7 +401,7 @@ void MG_UIManager::Update_ScratchTicketText() {
 
 void MG_UIManager::UpdateSlotsSpinButton(int gold) {
     MG_SlotsPanelHooks* slots = SlotsPanel();
-    if (slots && Alive(Current_GamePanel) && dynamic_cast<MG_SlotsPanelHooks*>(Current_GamePanel) == slots)
+    if (slots && Alive(Current_GamePanel) && dynamic_cast<MG_SlotsPanelHooks*>(Current_GamePanel.get()) == slots)
         slots->UpdateSpinButtonState(gold);
 }
 

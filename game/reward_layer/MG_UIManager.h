@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRef.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "reward_layer/MG_GamePanelType.h"
@@ -42,13 +43,14 @@ public:
 
     MG_UIManager();
 
-    std::vector<MG_UIBase*> Panel_Stack; // open pop-ups, back() is the frontmost
+    // Panels are held by references that read none once a panel is gone.
+    std::vector<engine::ComponentRef<MG_UIBase>> Panel_Stack; // open pop-ups, back() is the frontmost
     std::map<int, std::string> Type_Path_Dic;
-    std::map<int, MG_UIBase*> LoadedPanel_Dic; // every created game panel and pop-up, by type
+    std::map<int, engine::ComponentRef<MG_UIBase>> LoadedPanel_Dic; // every created game panel and pop-up, by type
     std::map<int, std::string> Type_SAPath_Dic;
     std::map<int, const engine::SpriteAtlas*> LoadedSpriteAtlas_Dic;
-    MG_UIBase* Current_GamePanel = nullptr;
-    MG_MenuPanel* MenuPanel = nullptr;
+    engine::ComponentRef<MG_UIBase> Current_GamePanel;
+    engine::ComponentRef<MG_MenuPanel> MenuPanel;
     const engine::SpriteAtlas* MenuAtlas = nullptr;
     engine::Node* PopPanelRoot = nullptr;
     engine::Node* GamePanelRoot = nullptr;

@@ -1,5 +1,7 @@
 #include "reward_layer/MG_ADS/AdsDebugControl.h"
 
+#include "engine/core/ComponentRef.h"
+
 #include "engine/resources/FieldReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -31,8 +33,8 @@ void AdsDebugControl::OnRewardVideoClick() {
     MG_Manager::Play_ButtonClick();
     clickAdTime += 1;
     lastReady = MG_Manager::ShowRV(
-        [this] {
-            if (!engine::Component::is_alive(this))
+        [this, self = engine::ComponentRef<AdsDebugControl>(this)] {
+            if (!self)
                 return;
             clickAdTime = 0;
             rewardsPaid += 1;
@@ -45,8 +47,8 @@ void AdsDebugControl::OnRewardVideoClick() {
 void AdsDebugControl::OnInterstitialClick() {
     MG_Manager::Play_ButtonClick();
     MG_Manager::ShowIV(
-        [this] {
-            if (!engine::Component::is_alive(this))
+        [this, self = engine::ComponentRef<AdsDebugControl>(this)] {
+            if (!self)
                 return;
             interstitialsDone += 1;
             RefreshText();

@@ -24,7 +24,7 @@ void MG_AfterCloseChain::Run() {
         ui->ShowPopPanelAsync(MG_PopPanelType::Rateus);
         return;
     }
-    if (ui->MenuPanel && engine::Component::is_alive(ui->MenuPanel))
+    if (ui->MenuPanel)
         ui->MenuPanel->CheckGuid();
     else
         engine::log_warning("CheckGuid MG_MenuPanel Error : panel has not show.");

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/LocalClock.h"
+#include "engine/core/ComponentRef.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -156,7 +157,10 @@ void MG_GamePanel_Slots::OnSpinButtonClick() {
         return;
     if (isLocked) {
         ++clickTime;
-        MG_Manager::ShowRV([this] { OnUnlockAdCallback(); }, clickTime, "slots unlock");
+        MG_Manager::ShowRV([self = engine::ComponentRef<MG_GamePanel_Slots>(this)] {
+        if (self)
+            self->OnUnlockAdCallback();
+    }, clickTime, "slots unlock");
         return;
     }
     if (!needAd) {
@@ -182,12 +186,13 @@ void MG_GamePanel_Slots::OnSpinButtonClick() {
             ui->ShowPopPanelAsync(MG_PopPanelType::GetMoreGoldPanel);
         return;
     }
-    MG_Manager::ShowRV([this] { OnNoGoldAdCallback(); }, clickTime, "slots adSpin");
+    MG_Manager::ShowRV([self = engine::ComponentRef<MG_GamePanel_Slots>(this)] {
+        if (self) // the panel may be gone when a video reports back
+            self->OnNoGoldAdCallback();
+    }, clickTime, "slots adSpin");
 }
 
 void MG_GamePanel_Slots::OnNoGoldAdCallback() {
-    if (!engine::Component::is_alive(this))
-        return;
     // A video that reports back late must not start a second spin over the running one.
     if (isSpining) {
         engine::log_warning("OnNoGoldAdCallback MG_GamePanel_Slots Error : a spin is running; the late free spin "
@@ -204,8 +209,6 @@ void MG_GamePanel_Slots::OnNoGoldAdCallback() {
 }
 
 void MG_GamePanel_Slots::OnUnlockAdCallback() {
-    if (!engine::Component::is_alive(this))
-        return;
     clickTime = 0;
     // A late reward must not lift a lock that began after the one the video was asked for.
     if (!isLocked) {
@@ -272,6 +275,17 @@ void MG_GamePanel_Slots::BeginSpin(int bet, bool spendBet) {
     rewardType = static_cast<int>(rolled);
     rewardNum = num;
     m_spin = start_routine(StartSpin());
+}
+
+void MG_GamePanel_Slots::on_disable() {
+    if (!isSpining || m_spin.is_running())
+        return; // only disabled: the spin goes on
+    isSpining = false;
+    if (m_spinSound)
+        m_spinSound->stop();
+    m_spinSound = nullptr;
+    if (auto* m = Manager())
+        m->canChangeGame = true;
 }
 
 engine::Routine MG_GamePanel_Slots::StartSpin() {

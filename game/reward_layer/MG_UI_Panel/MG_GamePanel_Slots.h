@@ -68,6 +68,9 @@ public:
     void OnPause() override {}
     void OnResume() override {}
     engine::Routine OnExit() override;
+    // Switched off with its node mid-spin, the spin routine has stopped: the game switch and the
+    // reel sound it held are given back.
+    void on_disable() override;
 
     // Button handlers (wired in on_created).
     void OnSpinButtonClick();

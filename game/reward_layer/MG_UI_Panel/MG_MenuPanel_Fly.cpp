@@ -31,9 +31,9 @@ void MG_MenuPanel::FlyToTarget(engine::Vec3 startPos, MG_MenuFlyTarget flyTarget
         FlyToTargetCallback(flyTarget);
         return;
     }
-    fly->FlyToTarget(startPos, targetPos, num, flyTarget, [this](MG_MenuFlyTarget target) {
-        if (engine::Component::is_alive(this))
-            FlyToTargetCallback(target);
+    fly->FlyToTarget(startPos, targetPos, num, flyTarget, [self = engine::ComponentRef<MG_MenuPanel>(this)](MG_MenuFlyTarget target) {
+        if (self)
+            self->FlyToTargetCallback(target);
     });
 }
 

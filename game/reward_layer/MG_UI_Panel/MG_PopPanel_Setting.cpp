@@ -44,7 +44,7 @@ void SetShade(engine::Image* shade, float alpha) {
 MG_MenuPanel* Menu(const char* handler) {
     MG_UIManager* ui = MG_UIManager::Instance;
     MG_MenuPanel* menu = ui ? ui->MenuPanel : nullptr;
-    if (!menu || !engine::Component::is_alive(menu)) {
+    if (!menu) {
         engine::log_warning("{} MG_MenuPanel Error : panel has not show.", handler);
         return nullptr;
     }

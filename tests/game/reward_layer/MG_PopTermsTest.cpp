@@ -20,7 +20,7 @@ protected:
 
 TEST_F(TermsTest, OpensAtOnceAndOffersNoWayOutButAccepting) {
     ui->ShowPopPanelAsync(MG_PopPanelType::Terms);
-    auto* terms = dynamic_cast<MG_PopTerms*>(ui->LoadedPanel_Dic.at(22));
+    auto* terms = dynamic_cast<MG_PopTerms*>(ui->LoadedPanel_Dic.at(22).get());
     ASSERT_NE(terms, nullptr);
     EXPECT_FLOAT_EQ(terms->canvasGroup->alpha(), 1) << "no animation: shown in the first step";
     EXPECT_TRUE(terms->canvasGroup->blocks_raycasts());

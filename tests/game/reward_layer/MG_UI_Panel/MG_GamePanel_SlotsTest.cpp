@@ -98,7 +98,7 @@ protected:
     MG_GamePanel_Slots* Enter(int gold) {
         MG_SaveManager::set_Gold(gold);
         EXPECT_TRUE(ui->ShowGamePanel(MG_GamePanelType::SlotsPanel));
-        auto* panel = dynamic_cast<MG_GamePanel_Slots*>(ui->Current_GamePanel);
+        auto* panel = dynamic_cast<MG_GamePanel_Slots*>(ui->Current_GamePanel.get());
         EXPECT_NE(panel, nullptr);
         frames(1);
         return panel;
@@ -440,4 +440,19 @@ TEST_F(SlotsTest, FruitFlightsLandOnTheMachinesCounter) {
     MG_SaveManager::set_SpecialToken_Fruits(7);
     ui->UpdateSlotsPanel_FruitText();
     EXPECT_EQ(panel->text_FruitNum->text(), "7");
+}
+
+TEST_F(SlotsTest, APanelSwitchedOffMidSpinGivesTheGameSwitchBack) {
+    OnlyKind(MG_Slots_RewardType::Null);
+    MG_GamePanel_Slots* panel = Enter(25000);
+    Tap(panel->btn_Spin->node());
+    ASSERT_FALSE(manager->canChangeGame);
+    // Only switched off, the spin goes on and keeps the switch.
+    panel->set_enabled(false);
+    EXPECT_FALSE(manager->canChangeGame);
+    panel->set_enabled(true);
+    // Its node switched off stops the spin: nothing else would ever give the switch back.
+    panel->node()->set_active(false);
+    EXPECT_TRUE(manager->canChangeGame);
+    EXPECT_FALSE(panel->isSpining);
 }

@@ -104,7 +104,7 @@ protected:
     // Shows the game as the menu does after loading; its entry ends after one frame.
     MG_GameRedGreenLight* Enter() {
         EXPECT_TRUE(ui->ShowGamePanel(MG_GamePanelType::RedGreenLight));
-        auto* panel = dynamic_cast<MG_GameRedGreenLight*>(ui->Current_GamePanel);
+        auto* panel = dynamic_cast<MG_GameRedGreenLight*>(ui->Current_GamePanel.get());
         EXPECT_NE(panel, nullptr);
         frames(1);
         return panel;

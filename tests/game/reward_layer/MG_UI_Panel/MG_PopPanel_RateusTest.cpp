@@ -28,7 +28,7 @@ TEST_F(RateusTest, ThePlayerCountsAsAskedAsSoonAsItShowsEvenWhenAnsweringNo) {
     ui->ShowPopPanelAsync(MG_PopPanelType::Rateus);
     EXPECT_TRUE(MG_SaveManager::HasRateus()) << "stored in the opening's first step";
     settle();
-    auto* rateus = dynamic_cast<MG_PopPanel_Rateus*>(ui->LoadedPanel_Dic.at(13));
+    auto* rateus = dynamic_cast<MG_PopPanel_Rateus*>(ui->LoadedPanel_Dic.at(13).get());
     ASSERT_NE(rateus, nullptr);
 
     recorded_audio()->played.clear();

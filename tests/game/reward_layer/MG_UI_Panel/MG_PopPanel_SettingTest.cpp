@@ -126,7 +126,7 @@ TEST_F(SettingTest, WithoutAnAudioManagerTheSwitchIsStoredAndTheFaceStillTurns) 
 
 TEST_F(SettingTest, DrawerSlidesInWithAQuarticEaseOverADarkeningShade) {
     ui->ShowPopPanelAsync(MG_PopPanelType::SettingPanel);
-    auto* setting = dynamic_cast<MG_PopPanel_Setting*>(ui->LoadedPanel_Dic.at(5));
+    auto* setting = dynamic_cast<MG_PopPanel_Setting*>(ui->LoadedPanel_Dic.at(5).get());
     ASSERT_NE(setting, nullptr);
 
     std::vector<float> travel; // each new place of the drawer while it moves
@@ -160,7 +160,7 @@ TEST_F(SettingTest, DrawerSlidesInWithAQuarticEaseOverADarkeningShade) {
 // at no darkness at all; the progress is held at 1 instead.
 TEST_F(SettingTest, ALongFrameStillEndsTheSlideShownAndDark) {
     ui->ShowPopPanelAsync(MG_PopPanelType::SettingPanel);
-    auto* setting = dynamic_cast<MG_PopPanel_Setting*>(ui->LoadedPanel_Dic.at(5));
+    auto* setting = dynamic_cast<MG_PopPanel_Setting*>(ui->LoadedPanel_Dic.at(5).get());
     ASSERT_NE(setting, nullptr);
     frames(2);
     frames(1, 1.2);

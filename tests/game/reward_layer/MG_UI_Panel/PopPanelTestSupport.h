@@ -168,7 +168,7 @@ protected:
     // The pop-up of that type once the queue has created it; none before.
     template <typename T> T* Panel(VevozuVuzeve::UI::MG_PopPanelType type) {
         auto found = ui->LoadedPanel_Dic.find(static_cast<int>(type));
-        return found == ui->LoadedPanel_Dic.end() ? nullptr : dynamic_cast<T*>(found->second);
+        return found == ui->LoadedPanel_Dic.end() ? nullptr : dynamic_cast<T*>(found->second.get());
     }
 
     // A finger down and up on the node's centre, a frame each, as the runner taps.
@@ -184,7 +184,7 @@ protected:
     void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
 
     bool IsOnStack(const VevozuVuzeve::UI::MG_UIBase* panel) const {
-        for (auto* p : ui->Panel_Stack)
+        for (const auto& p : ui->Panel_Stack)
             if (p == panel)
                 return true;
         return false;

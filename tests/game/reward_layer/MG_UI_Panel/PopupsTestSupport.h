@@ -136,7 +136,7 @@ protected:
         ui->ShowPopPanelAsync(type);
         settle();
         auto found = ui->LoadedPanel_Dic.find(static_cast<int>(type));
-        return found == ui->LoadedPanel_Dic.end() ? nullptr : dynamic_cast<Panel*>(found->second);
+        return found == ui->LoadedPanel_Dic.end() ? nullptr : dynamic_cast<Panel*>(found->second.get());
     }
 
     bool on_stack(const VevozuVuzeve::UI::MG_UIBase* panel) const {
