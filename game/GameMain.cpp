@@ -19,6 +19,7 @@
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/FlyCash.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/LightIndicatorController.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MoneySphere.h"
+#include "reward_layer/MG_UI_Panel/MG_GamePanel_Scratch_Mask.h"
 #include "reward_layer/MG_UI_Panel/MG_LoadingPanel.h"
 #include "reward_layer/MG_UI_Panel/MG_MenuPanel.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanelTrigger.h"
@@ -43,6 +44,7 @@ void register_components() {
     ComponentRegistry::add<AdsDebugControl>("AdsDebugControl");
     ComponentRegistry::add<UI::MG_UIManager>("MG_UIManager");
     ComponentRegistry::add<UI::MG_MenuPanel>("MG_MenuPanel");
+    ComponentRegistry::add<UI::MG_GamePanel_Scratch_Mask>("MG_GamePanel_Scratch_Mask");
     ComponentRegistry::add<UI::LightIndicatorController>("LightIndicatorController");
     ComponentRegistry::add<UI::MoneySphere>("MoneySphere");
     ComponentRegistry::add<UI::FlyCash>("FlyCash");

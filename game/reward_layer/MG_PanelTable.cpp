@@ -7,6 +7,7 @@
 #include "reward_layer/MG_PopPanelType.h"
 #include "reward_layer/MG_PopTerms.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MG_GameRedGreenLight.h"
+#include "reward_layer/MG_UI_Panel/MG_GamePanel_Scratch.h"
 #include "reward_layer/MG_UI_Panel/MG_GamePanel_Slots.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanel_CashReward.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanel_GetMoreGold.h"
@@ -39,6 +40,7 @@ const std::vector<MG_PanelInfo>& Table() {
             .type = Game(MG_GamePanelType::ScratchPanel),
             .path = "MG_Prefabs/MG_GamePanels/MG_GamePanel_Scratch",
             .atlas = "MG_SpriteAltas/MG_GamePanel_Scratch",
+            .panelClass = MG_PANEL_CLASS(MG_GamePanel_Scratch),
         },
         {
             .type = Game(MG_GamePanelType::DicePanel),
