@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
         return game::boot_start_scene(scene);
     };
     def.extra_layout = options.layout_file;
+    def.record_file = options.record_file;
 
     engine::Application app(def);
     if (options.headless)

@@ -21,7 +21,7 @@ CommandLine::ParseResult usage_error(const std::string& text) {
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-enum class Arg { DataDir, Settings, Seed, Clock, Headless, Script, ShotsDir, CheckConfig, Layout, Help, Version };
+enum class Arg { DataDir, Settings, Seed, Clock, Headless, Script, ShotsDir, CheckConfig, Layout, Record, Help, Version };
 
 struct OptionInfo {
     std::string_view name;
@@ -34,7 +34,7 @@ constexpr OptionInfo kOptions[] = {
     {"--seed", Arg::Seed, "a number"},            {"--clock", Arg::Clock, "a date and time"},
     {"--headless", Arg::Headless, ""},            {"--script", Arg::Script, "a file name"},
     {"--shots-dir", Arg::ShotsDir, "a folder"},   {"--check-config", Arg::CheckConfig, "a file name"},
-    {"--layout", Arg::Layout, "a file name"},
+    {"--layout", Arg::Layout, "a file name"},      {"--record", Arg::Record, "a file name"},
     {"--help", Arg::Help, ""},                    {"-h", Arg::Help, ""},
     {"--version", Arg::Version, ""},
 };
@@ -149,6 +149,11 @@ CommandLine::Parsed CommandLine::parse(std::span<const std::string> args, const 
                 return parsed;
             o.layout_file = std::string(*value);
             break;
+        case Arg::Record:
+            if (!need_text())
+                return parsed;
+            o.record_file = std::string(*value);
+            break;
         case Arg::Seed: {
             std::uint64_t n = 0;
             const char* first = value->data();
@@ -212,6 +217,7 @@ std::string CommandLine::usage() {
            "  --shots-dir DIR        where screenshots with a relative name are written\n"
            "  --check-config FILE    check a configuration file, report its problems and quit\n"
            "  --layout FILE          add a layout file over the start scene (tests of the UI toolkit)\n"
+           "  --record FILE          write the session as a runner script that replays it\n"
            "  --help                 show this text and quit\n"
            "  --version              show the version and quit\n"
            "\n"

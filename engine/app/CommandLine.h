@@ -31,6 +31,7 @@ public:
         std::filesystem::path shots_dir;
         std::filesystem::path check_config_file;
         std::filesystem::path layout_file; // added over the start scene after boot
+        std::filesystem::path record_file; // the session written as a replay script
         bool data_dir_given = false;       // false: data_dir is the default folder
     };
 

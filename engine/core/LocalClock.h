@@ -51,6 +51,9 @@ public:
     // Back to the operating system's local time.
     void use_system();
     bool is_set() const { return m_set; }
+    // The set clock to the fraction of a second (a session recording replays it exactly); the
+    // system's whole seconds when the clock is not set.
+    double exact_seconds() const { return m_set ? m_seconds : static_cast<double>(now_seconds()); }
 
     // Called by the frame loop with the real time of the frame.
     void tick(double real_dt);

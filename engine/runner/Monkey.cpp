@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/runner/MonkeyInvariants.h"
 #include "engine/runner/ScriptRunner.h"
+#include "engine/runner/SessionRecorder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerHandler.h"
@@ -533,15 +534,13 @@ std::filesystem::path Monkey::write_replay(std::int64_t action, const std::strin
     std::ofstream out(file, std::ios::binary);
     if (!out)
         return {};
-    std::string options = fmt::format("--seed {}", Random::instance().last_seed());
-    if (m_def.start_clock)
-        options += fmt::format(" --clock \"{}\"", m_def.start_clock->to_string());
     out << "# A monkey run up to the action that broke a rule (seed " << m_seed << ", action " << action
         << ": " << what << ").\n";
     std::string one_line = broken;
     std::replace(one_line.begin(), one_line.end(), '\n', ' ');
     out << "# broken: " << one_line << "\n";
-    out << "# run: prize-arcade --headless --script " << file.filename().string() << " " << options << "\n";
+    // The same start as a session recording: the game's seed and clock, then the lines as run.
+    out << replay_header(file.filename().string(), Random::instance().last_seed(), m_def.start_clock);
     for (const auto& l : m_runner.history())
         out << l << "\n";
     out << "monkey check\n";

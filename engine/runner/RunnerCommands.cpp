@@ -368,6 +368,25 @@ void add_builtin_script_commands(ScriptRunner& runner) {
                  return r.fail(line, "the game did not boot (see the log)");
              return 0;
          }});
+    add({"seed", "N",
+         words(1, {1}, "seed needs a whole number", [](const Words& w) -> Why {
+             std::uint64_t n = 0;
+             const std::string& t = w[1].text;
+             auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+             if (t.empty() || ec != std::errc() || p != t.data() + t.size())
+                 return "seed needs a whole number from 0 to 18446744073709551615, got '" + t + "'";
+             return std::nullopt;
+         }),
+         [](ScriptRunner& r, const ScriptLine& line) {
+             if (r.host().booted())
+                 return r.malformed(line, "seed comes before boot: it seeds the game that boots next");
+             const std::string& t = line.words[1].text;
+             std::uint64_t n = 0;
+             std::from_chars(t.data(), t.data() + t.size(), n);
+             if (!r.host().reseed(n))
+                 return r.malformed(line, "this runner cannot seed the game");
+             return 0;
+         }});
     add({"restart", "", words(1, {0}, "restart takes no words"), [](ScriptRunner& r, const ScriptLine& line) {
              if (r.host().booted())
                  r.host().shutdown();
@@ -448,6 +467,18 @@ void add_builtin_script_commands(ScriptRunner& runner) {
              return 0;
          },
          true});
+    add({"frame", "SECONDS",
+         words(1, {1}, "frame needs a length in seconds", [](const Words& w) -> Why {
+             double d = 0;
+             if (!parse_double(w[1].text, d) || d <= 0 || d > 1)
+                 return "frame needs a length above 0 and at most 1 second, got '" + w[1].text + "'";
+             return std::nullopt;
+         }),
+         [](ScriptRunner& r, const ScriptLine& line) {
+             r.run_frame(number(line.words[1].text));
+             return 0;
+         },
+         true});
     add({"frames", "N",
          words(1, {1}, "frames needs a whole number", [](const Words& w) -> Why {
              long long ll = 0;
@@ -498,6 +529,20 @@ void add_builtin_script_commands(ScriptRunner& runner) {
              Vec2 p = r.host().canvas_center(n);
              pointer_at(r, RunnerPointer::Down, p);
              pointer_at(r, RunnerPointer::Up, p);
+             return 0;
+         },
+         true});
+    add({"pointer", "down|move|up X Y", words(1, {3}, "pointer needs down|move|up X Y", [](const Words& w) -> Why {
+             if (w[1].text != "down" && w[1].text != "move" && w[1].text != "up")
+                 return "pointer needs down, move or up";
+             return numbers(w, 2, 4, "pointer needs two numbers X Y");
+         }),
+         [](ScriptRunner& r, const ScriptLine& line) {
+             const Words& w = line.words;
+             RunnerPointer phase = w[1].text == "down"   ? RunnerPointer::Down
+                                   : w[1].text == "move" ? RunnerPointer::Move
+                                                         : RunnerPointer::Up;
+             r.host().pointer(phase, {static_cast<float>(number(w[2].text)), static_cast<float>(number(w[3].text))});
              return 0;
          },
          true});

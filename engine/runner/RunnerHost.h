@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -71,6 +72,9 @@ public:
     virtual std::optional<Color> pixel(Vec2 canvas_point) = 0;
     // Instantiates a layout file into the running scene (tests and tools); false when rejected.
     virtual bool add_layout(const std::filesystem::path& file) = 0;
+    // Seeds the game's random sources as --seed does, for the next boot; false when the host
+    // cannot.
+    virtual bool reseed(std::uint64_t /*seed*/) { return false; }
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/runner/ScriptRunner.h"
 
+#include "engine/core/FileRead.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -51,15 +53,15 @@ int ScriptRunner::run_file(const std::filesystem::path& file) {
         m_err << file.string() << ": is a folder, not a script\n";
         return 2;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        m_err << file.string() << ": cannot read the script\n";
+    // Only a regular file of a script's size: a device or a pipe named by mistake would be read
+    // for ever (or wait for ever), not refused.
+    FileText script = read_text_file(file, FileKind::Script);
+    if (!script.ok()) {
+        m_err << file.string() << ": cannot read the script: " << script.error << "\n";
         return 2;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     m_script_dir = file.parent_path();
-    return run_text(ss.str(), file.string());
+    return run_text(script.text, file.string());
 }
 
 int ScriptRunner::malformed(const ScriptLine& line, const std::string& why) {
@@ -146,11 +148,16 @@ int ScriptRunner::run_line(const ScriptLine& line) {
 }
 
 void ScriptRunner::run_frames(std::int64_t n) {
-    for (std::int64_t i = 0; i < n && m_host.booted(); ++i) {
-        // Answers to requests of earlier frames arrive before this one, as fast as the server is.
-        HttpPacing::instance().wait_for_answers();
-        m_host.step_frame(kFrameTime);
-    }
+    for (std::int64_t i = 0; i < n && m_host.booted(); ++i)
+        run_frame(kFrameTime);
+}
+
+void ScriptRunner::run_frame(double dt) {
+    if (!m_host.booted())
+        return;
+    // Answers to requests of earlier frames arrive before this one, as fast as the server is.
+    HttpPacing::instance().wait_for_answers();
+    m_host.step_frame(dt);
 }
 
 Node* ScriptRunner::resolve(const std::string& path) {

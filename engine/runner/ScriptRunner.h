@@ -70,6 +70,8 @@ public:
 
     // Runs frames of 1/60 s.
     void run_frames(std::int64_t n);
+    // Runs one frame of the given length (replays of window sessions).
+    void run_frame(double dt);
     // Resolves a PATH; none when nothing matches (the caller reports exit 2).
     Node* resolve(const std::string& path);
     // Resolves a PATH for the current line; reports exit 2 and returns none when nothing matches.

@@ -1,5 +1,7 @@
 #include "engine/runtime/Application.h"
 
+#include "engine/runner/SessionRecorder.h"
+
 #include "engine/ads/AdKeyFormat.h"
 #include "engine/ads/SimulatedAdSdk.h"
 #include "engine/analytics/FileAnalyticsClient.h"
@@ -91,10 +93,22 @@ bool Application::start() {
     auto base_settings = Resources::instance().root() / "settings.json";
     (void)settings().load(base_settings, m_def.settings_file);
 
+    if (!m_def.record_file.empty()) {
+        // A replay must be able to repeat both: pin them down now.
+        if (!m_def.seed)
+            m_def.seed = std::random_device{}() ^ (static_cast<std::uint64_t>(std::random_device{}()) << 32);
+        if (!m_def.clock)
+            m_def.clock = LocalClock::instance().now();
+    }
     if (m_def.seed)
         Random::instance().seed(*m_def.seed);
     if (m_def.clock)
         LocalClock::instance().set(*m_def.clock);
+    if (!m_def.record_file.empty()) {
+        m_recorder = std::make_unique<SessionRecorder>();
+        if (!m_recorder->open(m_def.record_file, *m_def.seed, *m_def.clock))
+            m_recorder.reset();
+    }
 
     m_store = std::make_unique<KeyValueStore>();
     auto opened = m_store->open(KeyValueStore::file_in(m_def.data_dir));
@@ -194,6 +208,8 @@ void Application::stop_ad_sdk() {
 }
 
 void Application::set_ad_mode(AdKind kind, const AdModeSetting& mode) {
+    if (m_recorder)
+        m_recorder->ad_mode(kind == AdKind::Rewarded ? "rewarded" : "interstitial", mode.to_string());
     if (mode.lasting())
         m_ad_modes[static_cast<int>(kind)] = mode;
     if (m_ads)
@@ -207,6 +223,13 @@ bool Application::boot() {
         return false;
     if (m_scene)
         shutdown();
+    // The first boot starts from the seed itself, whatever start-up drew before it, so that a
+    // script's `seed N` before its first boot plays exactly as --seed N does.
+    if (!m_booted_once && m_def.seed)
+        Random::instance().seed(*m_def.seed);
+    m_booted_once = true;
+    if (m_recorder)
+        m_recorder->boot();
     Time::instance().reset();
     Time::instance().set_target_frame_rate(60);
     m_scene = std::make_unique<Scene>();
@@ -247,7 +270,11 @@ void Application::shutdown() {
 void Application::step_frame(double dt) {
     if (!m_scene)
         return;
+    if (m_recorder)
+        m_recorder->frame(dt);
     m_scene->step(dt);
+    if (m_recorder)
+        m_recorder->after_frame();
     if (!m_def.headless)
         render_now();
 }
@@ -260,6 +287,8 @@ void Application::render_now() {
 void Application::app_event(RunnerAppEvent e) {
     if (!m_scene)
         return;
+    if (m_recorder)
+        m_recorder->app_event(e);
     switch (e) {
     case RunnerAppEvent::Pause:
         m_scene->send_pause(true);
@@ -287,6 +316,8 @@ void Application::app_event(RunnerAppEvent e) {
 void Application::pointer(RunnerPointer phase, Vec2 canvas_point) {
     if (!m_events)
         return;
+    if (m_recorder)
+        m_recorder->pointer(phase, canvas_point);
     PointerPhase p = phase == RunnerPointer::Down ? PointerPhase::Down
                      : phase == RunnerPointer::Move ? PointerPhase::Move
                                                     : PointerPhase::Up;
@@ -312,6 +343,8 @@ std::optional<StoredValue> Application::store_get(const std::string& key) {
 }
 
 void Application::store_set(const std::string& key, const StoredValue& value) {
+    if (m_recorder)
+        m_recorder->store_set(key, value);
     if (auto* i = std::get_if<int>(&value))
         m_store->set_int(key, *i);
     else if (auto* f = std::get_if<float>(&value))
@@ -322,6 +355,8 @@ void Application::store_set(const std::string& key, const StoredValue& value) {
 }
 
 void Application::store_delete(const std::string& key) {
+    if (m_recorder)
+        m_recorder->store_delete(key);
     m_store->delete_key(key);
     m_last_save_written = m_store->save().written;
 }
@@ -367,6 +402,12 @@ std::optional<Color> Application::pixel(Vec2 canvas_point) {
     if (x < 0 || y < 0 || x >= static_cast<int>(kCanvasWidth) || y >= static_cast<int>(kCanvasHeight))
         return std::nullopt;
     return m_device->read_pixel(x, y);
+}
+
+bool Application::reseed(std::uint64_t seed) {
+    m_def.seed = seed;
+    Random::instance().seed(seed);
+    return true;
 }
 
 bool Application::add_layout(const std::filesystem::path& file) {

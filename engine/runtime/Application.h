@@ -27,6 +27,7 @@ class EventSystem;
 class KeyValueStore;
 class RenderDevice;
 class Scene;
+class SessionRecorder;
 class SimulatedAdSdk;
 
 struct ApplicationDef {
@@ -37,6 +38,9 @@ struct ApplicationDef {
     bool headless = true;
     // A layout file instantiated over the start scene after every boot (UI tests in a window).
     std::filesystem::path extra_layout;
+    // Where the session is recorded as a replay script; empty for none. Recording fixes the seed
+    // and the clock (from entropy and the system when not given) so that a replay can repeat them.
+    std::filesystem::path record_file;
     // Builds the game into a fresh scene; false when it cannot (logged by it).
     std::function<bool(Scene&)> boot;
     // Hooks for services that live beside the scene (ads, analytics); called after boot and
@@ -96,6 +100,7 @@ public:
     bool screenshot(const std::filesystem::path& png) override;
     std::optional<Color> pixel(Vec2 canvas_point) override;
     bool add_layout(const std::filesystem::path& file) override;
+    bool reseed(std::uint64_t seed) override;
 
     // Where recorded analytics events come from (the analytics service sets it).
     void set_event_source(std::function<std::vector<RecordedEvent>()> source) { m_event_source = std::move(source); }
@@ -120,6 +125,8 @@ private:
     AdModeSetting m_ad_modes[2];            // the lasting modes, by AdKind
     std::vector<std::pair<AdKind, AdModeSetting>> m_pending_ad_modes; // one-offs set before boot
     bool m_started = false;
+    bool m_booted_once = false;
+    std::unique_ptr<SessionRecorder> m_recorder; // none when not recording
 };
 
 // A new empty folder under the system's temporary folder (the runner's default data folder).

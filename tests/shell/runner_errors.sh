@@ -43,6 +43,9 @@ mkdir -p "$work/a_folder"
 check layout_folder 2 "is a folder, not a file" "boot\nlayout $work/a_folder\n"
 out=$("$game" --headless --script "$work/a_folder" --data-dir "$work/data-folder" 2>&1); rc=$?
 if [ "$rc" -eq 2 ] && grep -q "is a folder, not a script" <<<"$out"; then echo "ok   script_folder"; else echo "FAIL script_folder: $rc $out"; failures=$((failures + 1)); fi
+# A device as the script is refused at once, not read until memory runs out.
+out=$(timeout 20 "$game" --headless --script /dev/zero --data-dir "$work/data-zero" 2>&1); rc=$?
+if [ "$rc" -eq 2 ] && grep -q "cannot read the script" <<<"$out"; then echo "ok   script_device"; else echo "FAIL script_device: $rc $out"; failures=$((failures + 1)); fi
 
 # The command line itself.
 out=$("$game" --seed abc 2>&1); rc=$?

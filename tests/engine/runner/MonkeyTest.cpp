@@ -4,6 +4,7 @@
 #include "../ui/UiTestSupport.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/runner/Monkey.h"
 #include "engine/runner/MonkeyInvariants.h"
 #include "engine/runner/ScriptRunner.h"
@@ -97,6 +98,11 @@ public:
     bool screenshot(const std::filesystem::path&) override { return false; }
     std::optional<Color> pixel(Vec2) override { return std::nullopt; }
     bool add_layout(const std::filesystem::path&) override { return false; }
+    bool reseed(std::uint64_t seed) override {
+        reseeds.push_back(seed);
+        return true;
+    }
+    std::vector<std::uint64_t> reseeds;
 
 private:
     std::unique_ptr<Scene> m_scene;
@@ -232,8 +238,14 @@ TEST_F(MonkeyTest, ABrokenRuleStopsTheRunWithAReplayThatBreaksTheSameWay) {
     text << in.rdbuf();
     EXPECT_NE(text.str().find("# broken: seven clicks"), std::string::npos);
     EXPECT_NE(text.str().find("\nmonkey check\n"), std::string::npos);
+    // It starts like a session recording: the game's seed as a command, before the first boot.
+    EXPECT_NE(text.str().find("\nseed " + std::to_string(Random::instance().last_seed()) + "\nboot\n"),
+              std::string::npos)
+        << text.str().substr(0, 400);
 
+    host.reseeds.clear();
     MonkeyRun replay = run(text.str());
+    EXPECT_EQ(host.reseeds, std::vector<std::uint64_t>{Random::instance().last_seed()});
     EXPECT_EQ(replay.code, 1);
     EXPECT_NE(replay.err.find("found: seven clicks"), std::string::npos) << replay.err;
     EXPECT_GE(clicks, 7); // a double tap may click twice in one action

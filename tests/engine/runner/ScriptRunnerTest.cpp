@@ -69,6 +69,7 @@ public:
     void step_frame(double dt) override {
         m_scene->step(dt);
         ++frames;
+        frame_times.push_back(dt);
         // A pop-up appears after half a second; the list is switched off after a third of one.
         if (frames == 30)
             m_scene->root()->create_child("Popup");
@@ -129,6 +130,7 @@ public:
     std::map<std::string, float> store_floats;
     std::vector<RecordedEvent> recorded;
     std::vector<std::pair<RunnerPointer, Vec2>> pointers;
+    std::vector<double> frame_times;
     std::vector<RunnerAppEvent> app_events;
     int boots = 0;
     long frames = 0;
@@ -187,6 +189,18 @@ TEST(ScriptRunnerTest, ExitCodesForGoodFailingAndMalformedScripts) {
         {"boot\nhttp hold 1e300\n", 2, "http hold takes 0 to"},
         {"boot\nhttp wait 61\n", 2, "http wait takes 0 to 60"},
         {"boot\nhttp later 1\n", 2, "http needs hold or wait"},
+        // The commands replays are made of.
+        {"boot\nframe 0.0213\nframe 1\n", 0, ""},
+        {"boot\nframe 0\n", 2, "above 0 and at most 1 second"},
+        {"boot\nframe 1.5\n", 2, "above 0 and at most 1 second"},
+        {"boot\npointer down 10 20\npointer up 10 20\n", 0, ""},
+        {"boot\npointer down 10\n", 2, "pointer needs down|move|up X Y"},
+        {"boot\npointer sideways 10 20\n", 2, "pointer needs down, move or up"},
+        {"boot\npointer up 10 y\n", 2, "two numbers X Y"},
+        {"seed 5\nboot\n", 2, "this runner cannot seed the game"},
+        {"boot\nseed 5\n", 2, "seed comes before boot"},
+        {"seed -1\n", 2, "seed needs a whole number"},
+        {"seed 18446744073709551616\n", 2, "seed needs a whole number"},
         // A byte-order mark before the first command is skipped; one anywhere else is a typo.
         {"\xEF\xBB\xBF" "boot\nexpect text text_Count \"Count: 0\"\n", 0, ""},
         {"boot\n\xEF\xBB\xBF" "wait 1\n", 2, "unknown command"},
@@ -366,6 +380,15 @@ TEST(ScriptRunnerTest, DumpTreeShowsSpritePositionScaleRotationAndAlpha) {
     EXPECT_NEAR((*icon)["scale"][0].get<double>(), 2, 1e-3);
     EXPECT_NEAR((*icon)["rotation"].get<double>(), 30, 1e-3);
     EXPECT_NEAR((*icon)["color_alpha"].get<double>(), 1, 1e-3);
+}
+
+TEST(ScriptRunnerTest, FrameRunsOneFrameOfItsLengthAndPointerRunsNone) {
+    FakeHost host;
+    auto r = run(host, "boot\nframe 0.25\npointer down 10 20\npointer up 10 20\nframe 0.0213\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(host.frames, 2);
+    EXPECT_EQ(host.pointers.size(), 2u);
+    EXPECT_EQ(host.frame_times, (std::vector<double>{0.25, 0.0213}));
 }
 
 TEST(ScriptRunnerTest, WaitRunsSixtyFramesASecondAndTapReachesTheHost) {

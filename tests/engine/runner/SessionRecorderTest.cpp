@@ -1,0 +1,118 @@
+// The session recorder's script: frames grouped or given their length, inputs on their frame,
+// clock moves as exact advances, values quoted so the script reader reads them back.
+#include "engine/runner/SessionRecorder.h"
+
+#include "engine/core/LocalClock.h"
+#include "engine/runner/Script.h"
+#include "engine/runner/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+using namespace engine;
+
+namespace {
+
+class SessionRecorderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file = std::filesystem::temp_directory_path() / ("recorder-" + std::to_string(::getpid()) + ".replay");
+        start = *DateTime::parse("2026-01-05 10:00:00");
+        LocalClock::instance().set(start);
+        ASSERT_TRUE(recorder.open(file, 42, start));
+    }
+    void TearDown() override {
+        LocalClock::instance().use_system();
+        std::filesystem::remove(file);
+    }
+    // A frame as the application runs it: the recorder hears of it, then the clock ticks.
+    void frame(double dt) {
+        recorder.frame(dt);
+        LocalClock::instance().tick(dt);
+        recorder.after_frame();
+    }
+    std::string text() {
+        recorder.close();
+        std::ifstream in(file);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::filesystem::path file;
+    DateTime start;
+    SessionRecorder recorder;
+};
+
+TEST_F(SessionRecorderTest, WritesTheSessionAsReplayableLines) {
+    recorder.boot();
+    for (int i = 0; i < 3; ++i)
+        frame(ScriptRunner::kFrameTime);
+    recorder.pointer(RunnerPointer::Down, {540.25f, 960});
+    frame(ScriptRunner::kFrameTime);
+    recorder.pointer(RunnerPointer::Up, {540.25f, 960});
+    frame(0.0213);
+    recorder.app_event(RunnerAppEvent::Pause);
+    LocalClock::instance().advance(3600);
+    recorder.app_event(RunnerAppEvent::Resume);
+    recorder.ad_mode("rewarded", "late 2.5");
+    recorder.store_set("note", std::string("say \"hi\"\nnow"));
+    recorder.store_set("n", 7);
+    recorder.store_delete("n");
+    frame(ScriptRunner::kFrameTime);
+    EXPECT_EQ(text(), "# A recorded session: every frame and every input, replayed from a fresh data folder.\n"
+                      "# run: prize-arcade --headless --script " + file.filename().string() + "\n"
+                      "seed 42\n"
+                      "clock set 2026-01-05 10:00:00\n"
+                      "boot\n"
+                      "frames 3\n"
+                      "pointer down 540.25 960\n"
+                      "frames 1\n"
+                      "pointer up 540.25 960\n"
+                      "frame 0.021299999999999999\n"
+                      "app pause\n"
+                      "clock advance 3600\n"
+                      "app resume\n"
+                      "ads rewarded late 2.5\n"
+                      "store set \"note\" text \"say \\\"hi\\\"\\nnow\"\n"
+                      "store set \"n\" int 7\n"
+                      "store delete \"n\"\n"
+                      "frames 1\n");
+}
+
+TEST_F(SessionRecorderTest, ClockMovesReplayToTheSameFractionOfASecond) {
+    // Odd frame lengths leave the clock between whole seconds; a jump from there must replay to
+    // the very same double, or a countdown could flip a second early in the replay.
+    for (double dt : {0.0213, 0.0087, 0.25, 1.0 / 60})
+        frame(dt);
+    LocalClock::instance().set(*DateTime::parse("2026-01-06 08:30:00"));
+    frame(0.0213);
+    const double recorded = LocalClock::instance().exact_seconds();
+
+    Script script;
+    ScriptParseError error;
+    ASSERT_TRUE(parse_script(text(), script, error)) << error.message;
+    LocalClock::instance().set(start);
+    for (const auto& line : script.lines) {
+        const auto& w = line.words;
+        if (w[0].text == "frame")
+            LocalClock::instance().tick(std::strtod(w[1].text.c_str(), nullptr));
+        else if (w[0].text == "frames")
+            for (long i = std::strtol(w[1].text.c_str(), nullptr, 10); i > 0; --i)
+                LocalClock::instance().tick(ScriptRunner::kFrameTime);
+        else if (w[0].text == "clock" && w[1].text == "advance")
+            LocalClock::instance().advance(std::strtod(w[2].text.c_str(), nullptr));
+    }
+    EXPECT_EQ(LocalClock::instance().exact_seconds(), recorded);
+}
+
+TEST(SessionRecorderOpenTest, AFileThatCannotBeWrittenRecordsNothing) {
+    SessionRecorder recorder;
+    EXPECT_FALSE(recorder.open("/nonexistent-folder/x.replay", 1, *DateTime::parse("2026-01-05 10:00:00")));
+    EXPECT_FALSE(recorder.is_open());
+    recorder.boot(); // harmless
+}
+
+} // namespace
