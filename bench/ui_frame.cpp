@@ -1,5 +1,7 @@
 // One UI frame of a busy screen: 500 visible nodes (panels of icons, labels and buttons) updated,
-// hit-tested and drawn through a device that does nothing, so only the toolkit's own cost shows.
+// hit-tested and drawn through a device that does nothing, so only the toolkit's own cost shows;
+// and the frame update of the booted game's dice board while its marker hops under a reward flight.
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/CurrentDevice.h"
 #include "engine/render/RenderDevice.h"
@@ -11,14 +13,26 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/runtime/Application.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/FrameAnimator.h"
 #include "engine/ui/UiQueries.h"
+#include "game/GameMain.h"
+#include "reward_layer/MG_Manager.h"
+#include "reward_layer/MG_SaveManager.h"
+#include "reward_layer/MG_UIManager.h"
+#include "reward_layer/MG_UI_Panel/MG_GamePanel_Dice.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 // Counts heap allocations so the benchmark can show that drawing a frame makes none. GCC takes
 // the malloc/free pair inside replaced operators for a mismatch; it is not one.
@@ -138,6 +152,85 @@ void BM_UiHitTest(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UiHitTest)->Unit(benchmark::kMicrosecond);
+
+// The dice board's frame update in the booted game (scene step: routines, tweens, the hop, the
+// flight; no drawing) while the marker hops and a reward flight of 20 coins is in the air.
+// Goal: p99 <= 1 ms.
+engine::Application& dice_app() {
+    static engine::Application* instance = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        engine::Log::set_stderr_level(engine::LogLevel::Error);
+        engine::ApplicationDef def;
+        def.data_dir = engine::make_temporary_data_dir();
+        def.seed = 1;
+        def.clock = engine::DateTime::parse("2026-01-05 10:00:00");
+        def.headless = true;
+        def.boot = [](engine::Scene& scene) {
+            game::register_components();
+            return game::boot_start_scene(scene);
+        };
+        auto* a = new engine::Application(def);
+        if (!a->start())
+            std::fprintf(stderr, "the game did not start\n");
+        // A returning player: no first-day gift or terms pop-up over the board.
+        engine::KeyValueStore::instance().set_int("MG_FirstCome", 0);
+        engine::KeyValueStore::instance().set_int("termsAccepted", 1);
+        if (!a->boot())
+            std::fprintf(stderr, "the game did not boot\n");
+        for (int i = 0; i < 60 * 10; ++i) // through loading and onto the menu
+            a->step_frame(1.0 / 60.0);
+        return a;
+    }();
+    return *instance;
+}
+
+void BM_DiceHopsWithRewardFlight(benchmark::State& state) {
+    using namespace VevozuVuzeve;
+    using Save::MG_SaveManager;
+    auto& a = dice_app();
+    engine::Scene& scene = *a.scene();
+    // Empty bricks all round: a landing opens nothing, so roll follows roll.
+    MG_SaveManager::set_DiceRewardEveryBrick(std::vector<int>(26, 5));
+    UI::MG_UIManager::Instance->ShowGamePanel(UI::MG_GamePanelType::DicePanel);
+    for (int i = 0; i < 30; ++i)
+        scene.step(1.0 / 60.0);
+    auto* dice = dynamic_cast<UI::MG_GamePanel_Dice*>(
+        UI::MG_UIManager::Instance->Get_UIPanel(static_cast<int>(UI::MG_GamePanelType::DicePanel)));
+    if (!dice) {
+        state.SkipWithError("no dice board");
+        return;
+    }
+    std::vector<double> micros;
+    micros.reserve(20000);
+    for (auto _ : state) {
+        micros.clear();
+        while (micros.size() < 6000) {
+            MG_SaveManager::set_DiceLife(20);
+            MG_Manager::Instance->canChangeGame = true;
+            UI::MG_UIManager::Instance->FlyEffectTo_MenuTarget({0, 0, 0}, UI::MG_MenuFlyTarget::OneGold, 300);
+            dice->OnRollButtonClick();
+            for (int f = 0; f < 240 && (dice->IsMoving() || !MG_Manager::Instance->canChangeGame); ++f) {
+                const bool hopping = !dice->ac_Dice || !dice->ac_Dice->enabled();
+                auto start = std::chrono::steady_clock::now();
+                scene.step(1.0 / 60.0);
+                auto took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+                if (hopping)
+                    micros.push_back(took);
+            }
+        }
+    }
+    std::sort(micros.begin(), micros.end());
+    const double p50 = micros[micros.size() / 2];
+    const double p99 = micros[micros.size() * 99 / 100];
+    state.counters["hop_frames"] = static_cast<double>(micros.size());
+    state.counters["p50_us"] = p50;
+    state.counters["p99_us"] = p99;
+    std::printf("dice board: frame update during hops with a reward flight: p50 %.0f us, p99 %.0f us, max %.0f us "
+                "(goal p99 <= 1000 us) %s\n",
+                p50, p99, micros.back(), p99 <= 1000 ? "PASS" : "MISS");
+}
+BENCHMARK(BM_DiceHopsWithRewardFlight)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -4,8 +4,10 @@
 #include "engine/core/LocalClock.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/store/KeyValueStore.h"
 #include "reward_layer/MG_ADS/Ads.h"
+#include "reward_layer/MG_ADS/RewardedAds.h"
 #include "reward_layer/MG_PanelTable.h"
 #include "reward_layer/MG_SaveManager.h"
 #include "reward_layer/MG_UIManager.h"
@@ -91,6 +93,9 @@ bool is_card_list(std::string_view text) {
     }
     return numbers == 9;
 }
+
+// How long after a video failed to display a silent video button counts as answered.
+constexpr double kDisplayFailureGrace = 4.0;
 
 } // namespace
 
@@ -211,7 +216,15 @@ bool GameInvariants::waiting_on_video(engine::Scene& scene) const {
     if (overlay && overlay->active_in_hierarchy())
         return true;
     const VevozuVuzeve::Ads* ads = VevozuVuzeve::Ads::_instance;
-    return ads && ads->notice && ads->notice->active_in_hierarchy();
+    if (!ads)
+        return false;
+    if (ads->notice && ads->notice->active_in_hierarchy())
+        return true;
+    // A video that failed to display just now: by the ad rules its request gets no callback, so the
+    // button that asked for it rightly shows nothing.
+    const auto* rewarded = ads->node()->get_component<VevozuVuzeve::RewardedAds>();
+    return rewarded && rewarded->lastDisplayFailure >= 0 &&
+           engine::time().unscaled_time() - rewarded->lastDisplayFailure < kDisplayFailureGrace;
 }
 
 } // namespace game

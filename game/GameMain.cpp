@@ -16,6 +16,8 @@
 #include "reward_layer/MG_PanelTable.h"
 #include "reward_layer/MG_ParticleBurst.h"
 #include "reward_layer/MG_UIManager.h"
+#include "reward_layer/MG_UI_Other/MG_GamePanel_DiceAnimation.h"
+#include "reward_layer/MG_UI_Other/MG_Slots_ButtonAnimation.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/FlyCash.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/LightIndicatorController.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MoneySphere.h"
@@ -52,6 +54,8 @@ void register_components() {
     ComponentRegistry::add<UI::MG_PopPanelTrigger>("MG_PopPanelTrigger");
     ComponentRegistry::add<UI::MG_Pop_FlyReward>("MG_Pop_FlyReward");
     ComponentRegistry::add<UI::MG_LoadingPanel>("MG_LoadingPanel");
+    ComponentRegistry::add<UI::MG_GamePanel_DiceAnimation>("MG_GamePanel_DiceAnimation");
+    ComponentRegistry::add<UI::MG_Slots_ButtonAnimation>("MG_Slots_ButtonAnimation");
     Plinko::RegisterPlinkoComponents();
 }
 

@@ -30,6 +30,8 @@ Image* FrameAnimator::target() const {
     return node() ? node()->get_component<Image>() : nullptr;
 }
 
+void FrameAnimator::set_target(Image* image) { m_target = image; }
+
 void FrameAnimator::set_parameter(std::string name) {
     m_parameter = std::move(name);
     m_value = false;

@@ -53,7 +53,7 @@ public:
 
     // The image the frames go to; none means the Image on the animator's node.
     Image* target() const;
-    void set_target(Image* image) { m_target = image; }
+    void set_target(Image* image);
 
     // --- the parameter ---
     const std::string& parameter() const { return m_parameter; }

@@ -7,9 +7,12 @@
 #include "reward_layer/MG_PopPanelType.h"
 #include "reward_layer/MG_PopTerms.h"
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MG_GameRedGreenLight.h"
+#include "reward_layer/MG_UI_Panel/MG_GamePanel_Dice.h"
 #include "reward_layer/MG_UI_Panel/MG_GamePanel_Scratch.h"
 #include "reward_layer/MG_UI_Panel/MG_GamePanel_Slots.h"
+#include "reward_layer/MG_UI_Panel/MG_PopPanel_BuyEnergy.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanel_CashReward.h"
+#include "reward_layer/MG_UI_Panel/MG_PopPanel_DiceSlots.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanel_GetMoreGold.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanel_Gift.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanel_Offerwall.h"
@@ -46,6 +49,7 @@ const std::vector<MG_PanelInfo>& Table() {
             .type = Game(MG_GamePanelType::DicePanel),
             .path = "MG_Prefabs/MG_GamePanels/MG_GamePanel_Dice",
             .atlas = "MG_SpriteAltas/MG_GamePanel_Dice",
+            .panelClass = MG_PANEL_CLASS(MG_GamePanel_Dice),
         },
         {
             .type = Game(MG_GamePanelType::SlotsPanel),
@@ -76,6 +80,8 @@ const std::vector<MG_PanelInfo>& Table() {
         {
             .type = Pop(MG_PopPanelType::DiceSlotsPanel),
             .path = "MG_Prefabs/MG_PopPanels/MG_PopPanel_DiceSlots",
+            .panelClass = MG_PANEL_CLASS(MG_PopPanel_DiceSlots),
+            .answeringButtons = {"text_nothanks"},
         },
         {
             .type = Pop(MG_PopPanelType::ExtraRewardPanel),
@@ -93,6 +99,8 @@ const std::vector<MG_PanelInfo>& Table() {
         {
             .type = Pop(MG_PopPanelType::BuyDiceEnergy),
             .path = "MG_Prefabs/MG_PopPanels/MG_PopPanel_DiceBuyEnergy",
+            .panelClass = MG_PANEL_CLASS(MG_PopPanel_BuyEnergy),
+            .answeringButtons = {"btn_Close", "btn_Buy"},
         },
         {
             .type = Pop(MG_PopPanelType::Rateus),

@@ -2,6 +2,7 @@
 
 #include "engine/ads/AdSdk.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/runtime/EngineServices.h"
 #include "reward_layer/MG_ADS/Ads.h"
 #include "reward_layer/MG_Manager.h"
@@ -56,6 +57,7 @@ void RewardedAds::OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId,
                                                    const engine::AdError& errorInfo) {
     engine::log_info("OnRewardedAdFailedToDisplayEvent({}, {})", adUnitId, errorInfo.code);
     engine::log_info("OnRewardedAdFailedToDisplayEvent(" + errorInfo.message + ")");
+    lastDisplayFailure = engine::time().unscaled_time();
     SendRewardedEvent(false);
     Load();
 }

@@ -11,6 +11,10 @@ namespace VevozuVuzeve {
 class RewardedAds : public AdUnitLoader {
 public:
     RewardedAds() : AdUnitLoader("RewardedAds", engine::AdKind::Rewarded) {}
+    // Real time (seconds since start-up) of the last video that failed to display; -1 for none.
+    // The request that asked for it gets no callback, so the reliability harness reads this to
+    // tell a silent video button from a dead one.
+    double lastDisplayFailure = -1;
 
 protected:
     engine::AdListener MakeListener() override;

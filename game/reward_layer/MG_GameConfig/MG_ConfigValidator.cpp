@@ -1,5 +1,7 @@
 #include "MG_ConfigValidator.h"
 
+#include "MG_DiceSlotsSymbols.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -147,6 +149,16 @@ void CheckJackpot(Checker& c, const MG_Config& config) {
         c.Pool(p, "goldPool", e.goldPool, false);
         c.Pool(p, "cashPool", e.cashPool, false);
         c.Pool(p, "mutiplePool", e.mutiplePool, true);
+        // A win shows as three equal symbols of its amount on the reels.
+        auto shown = [&](std::string_view field, const std::vector<int>& pool, const auto& symbols,
+                         std::string_view listed) {
+            for (std::size_t k = 0; k < pool.size(); ++k)
+                if (pool[k] >= 0 && std::find(symbols.begin(), symbols.end(), pool[k]) == symbols.end())
+                    c.Add(At(p + "." + std::string(field), k),
+                          fmt::format("{} has no symbol on the dice slot reels; use one of {}", pool[k], listed));
+        };
+        shown("goldPool", e.goldPool, MG_DiceSlots_GoldSymbols, "500, 1000, 5000, 10000");
+        shown("cashPool", e.cashPool, MG_DiceSlots_CashSymbols, "5, 10, 25, 50, 100");
     }
 }
 

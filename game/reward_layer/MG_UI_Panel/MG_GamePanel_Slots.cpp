@@ -31,6 +31,8 @@ namespace {
 constexpr int SpinsPerLock = 5;
 constexpr float LightInterval = 0.1f;
 constexpr float PauseAfterStop = 0.5f;
+constexpr engine::Vec3 LabelUp{0, 15, 0};
+constexpr engine::Vec3 LabelDown{0, -11, 0};
 
 MG_Manager* Manager() { return MG_Manager::Instance; }
 
@@ -64,6 +66,11 @@ void MG_GamePanel_Slots::on_created() {
         btn_Spin->on_click = [this] { OnSpinButtonClick(); };
     if (btn_addMutiple)
         btn_addMutiple->on_click = [this] { OnX10ButtonClick(); };
+    // The label sinks while the spin button is held and comes back up when it is let go.
+    if (btn_Spin && img_ButtonText) {
+        btn_Spin->add_press_listener([this] { img_ButtonText->node()->set_local_position(LabelDown); });
+        btn_Spin->add_release_listener([this] { img_ButtonText->node()->set_local_position(LabelUp); });
+    }
 
     // Flying fruit icons land on this panel's counter, whatever the menu registered before.
     if (auto* ui = MG_UIManager::Instance; ui && ui->MenuPanel && text_FruitNum) {
@@ -193,10 +200,11 @@ void MG_GamePanel_Slots::OnSpinButtonClick() {
 }
 
 void MG_GamePanel_Slots::OnNoGoldAdCallback() {
-    // A video that reports back late must not start a second spin over the running one.
-    if (isSpining) {
-        engine::log_warning("OnNoGoldAdCallback MG_GamePanel_Slots Error : a spin is running; the late free spin "
-                            "is dropped.");
+    // A video that reports back late must not start a second spin over the running one, nor a
+    // spin on a machine that locked meanwhile.
+    if (isSpining || isLocked) {
+        engine::log_warning("OnNoGoldAdCallback MG_GamePanel_Slots Error : {}; the late free spin is dropped.",
+                            isSpining ? "a spin is running" : "the machine is locked");
         return;
     }
     clickTime = 0;

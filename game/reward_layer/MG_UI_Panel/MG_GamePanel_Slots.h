@@ -87,7 +87,6 @@ public:
 
     // The cost of a spin at the chosen multiple.
     int Bet() const { return mutiples[static_cast<std::size_t>(mutiplesIndex)] * baseNum; }
-    const MG_SlotReels& Reels() const { return m_reels; }
 
 private:
     [[nodiscard]] engine::Routine StartSpin();

@@ -34,6 +34,7 @@ const std::vector<std::string> kAtlases = {
     "MG_SpriteAltas/MG_GameRedGreenLight",
     "MG_SpriteAltas/MG_PopPanel_Setting",
     "MG_SpriteAltas/MG_PopPanel_Gift",
+    "MG_SpriteAltas/MG_GamePanel_Dice",
 };
 
 std::vector<std::string> prefixed(const std::string& prefix, const std::vector<std::string>& names) {
@@ -71,6 +72,12 @@ std::vector<AtlasNames> names_the_game_asks_for() {
         {"MG_SpriteAltas/MG_PopPanel_CashReward",
          {"MG_Sprite_CashReward_CashIconA", "MG_Sprite_CashReward_CashIconB"}},
         {"MG_SpriteAltas/MG_Common", {"MG_Sprite_Common_Panel"}},
+        {"MG_SpriteAltas/MG_GamePanel_Dice",
+         {"MG_Sprites_Dice0", "MG_Sprites_Dice1", "MG_Sprites_Dice2", "MG_Sprites_Dice3", "MG_Sprites_Dice4",
+          "MG_Sprites_Dice5", "MG_Sprite_DiceCash", "MG_Sprite_DiceGold", "MG_Sprite_DiceSlots",
+          "MG_Sprite_DiceScratch", "MG_Sprite_DiceAmazon", "MG_Sprite_DiceEmpty", "MG_Sprites_DiceOldBrick"}},
+        {"MG_SpriteAltas/MG_GamePanel_Slots",
+         {"MG_Sprite_Slots_Spin", "MG_Sprite_Slots_Again", "MG_Sprite_Slots_LightA", "MG_Sprite_Slots_LightB"}},
     };
 }
 

@@ -132,6 +132,14 @@ const std::vector<RuleCase>& RuleCases() {
         {"CashPoolNegative",
          [](MG_Config& c) { c.MG_Dice_JackpotConfigs[0].cashPool[1] = -10; },
          {"MG_Dice_JackpotConfigs[0].cashPool[1]: -10 is negative; must be 0 or more"}},
+        {"GoldPoolAmountWithoutReelSymbol",
+         [](MG_Config& c) { c.MG_Dice_JackpotConfigs[1].goldPool[1] = 2000; },
+         {"MG_Dice_JackpotConfigs[1].goldPool[1]: 2000 has no symbol on the dice slot reels; use one of 500, 1000, "
+          "5000, 10000"}},
+        {"CashPoolAmountWithoutReelSymbol",
+         [](MG_Config& c) { c.MG_Dice_JackpotConfigs[2].cashPool[0] = 20; },
+         {"MG_Dice_JackpotConfigs[2].cashPool[0]: 20 has no symbol on the dice slot reels; use one of 5, 10, 25, "
+          "50, 100"}},
         {"MultiplierPoolEmpty",
          [](MG_Config& c) { c.MG_Dice_JackpotConfigs[1].mutiplePool.clear(); },
          {"MG_Dice_JackpotConfigs[1].mutiplePool: is empty; the roll draws one value from it"}},

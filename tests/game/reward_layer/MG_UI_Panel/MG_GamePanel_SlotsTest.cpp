@@ -398,6 +398,16 @@ TEST_F(SlotsTest, WithoutGoldAVideoGivesOneFreeSpinAndALateSecondRewardStartsNoO
     WholeSpin();
     EXPECT_FALSE(panel->isSpining);
     EXPECT_EQ(Label(panel), "moreGold");
+
+    // A reward that arrives after the machine locked spins nothing either.
+    Tap(panel->btn_Spin->node());
+    MG_SaveManager::set_SlotsTotalPlayTimes(5);
+    panel->CheckIsLock();
+    ASSERT_TRUE(panel->isLocked);
+    ads.Reward();
+    EXPECT_FALSE(panel->isSpining);
+    EXPECT_EQ(MG_SaveManager::SlotsTotalPlayTimes(), 5);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "the machine is locked; the late free spin is dropped"));
 }
 
 TEST_F(SlotsTest, InBModeAPlayerWithoutGoldIsOfferedMoreGold) {

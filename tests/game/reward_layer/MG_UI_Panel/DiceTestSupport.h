@@ -1,0 +1,159 @@
+// A booted reward layer for the dice tests: the real manager and panel manager, the shipped dice
+// board, dice slot machine and energy purchase with their atlases and the shipped configuration,
+// amid the trace panels of ShellTestSupport.h for the menu and the reward pop-ups, so a test sees
+// which pop-up a landing opened.
+#pragma once
+
+#include "engine/core/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/reward_layer/ShellTestSupport.h"
+#include "reward_layer/MG_GamePanelType.h"
+#include "reward_layer/MG_PopPanelType.h"
+#include "reward_layer/MG_SaveManager.h"
+#include "reward_layer/MG_UI_Panel/MG_GamePanel_Dice.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace dice_test {
+
+namespace fs = std::filesystem;
+
+// The menu of the trace shell, whose guide check is noted too.
+class DiceTestMenu : public shell_test::TestMenuPanel {
+public:
+    void CheckGuid() override { shell_test::note("menu guide"); }
+};
+
+inline void write_trace_panel(const fs::path& file, const char* name, const char* type, const char* label) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "{ \"name\": \"" << name
+                        << R"(", "rect": { "anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0] },
+  "components": [ { "type": "CanvasGroup" }, { "type": ")"
+                        << type << "\", \"label\": \"" << label << "\" } ] }\n";
+}
+
+// Made once per run and removed at its end.
+inline const fs::path& assets_dir(const fs::path& shipped) {
+    struct Folder {
+        fs::path path;
+        ~Folder() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder{[&] {
+        fs::path d = fs::temp_directory_path() / ("pa-dice-assets-" + std::to_string(std::random_device{}()));
+        const auto opts = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+        fs::create_directories(d);
+        fs::copy(shell_test::test_layouts_dir(), d, opts);
+        fs::copy(shipped / "MG_SpriteAltas", d / "MG_SpriteAltas", opts);
+        fs::copy(shipped / "MG_AudioClips", d / "MG_AudioClips", opts);
+        fs::copy(shipped / "MG_ConfigAssets", d / "MG_ConfigAssets", opts);
+        fs::copy(shipped / "MG_GamePanel_BG", d / "MG_GamePanel_BG", opts);
+        for (const char* file : {"MG_GamePanels/MG_GamePanel_Dice.json", "MG_PopPanels/MG_PopPanel_DiceSlots.json",
+                                 "MG_PopPanels/MG_PopPanel_DiceBuyEnergy.json"})
+            fs::copy_file(shipped / "MG_Prefabs" / file, d / "MG_Prefabs" / file, fs::copy_options::overwrite_existing);
+        const fs::path pops = d / "MG_Prefabs" / "MG_PopPanels";
+        write_trace_panel(pops / "MG_PopPanel_Gift.json", "MG_PopPanel_Gift", "Test_RewardPanel", "Gift");
+        write_trace_panel(pops / "MG_PopPanel_Rateus.json", "MG_PopPanel_Rateus", "Test_Panel", "Rateus");
+        std::ofstream(d / "MG_Prefabs" / "MG_MenuPanel.json") << R"({
+  "name": "MG_MenuPanel",
+  "rect": { "anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0] },
+  "components": [ { "type": "CanvasGroup" }, { "type": "Test_DiceMenuPanel" } ]
+})";
+        return d;
+    }()};
+    return folder.path;
+}
+
+} // namespace dice_test
+
+class DiceFixture : public GameFixture {
+protected:
+    using Dice = VevozuVuzeve::UI::MG_GamePanel_Dice;
+    using SaveManager = VevozuVuzeve::Save::MG_SaveManager;
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        m_assets = engine::resources().root();
+        engine::resources().set_root(dice_test::assets_dir(m_assets));
+        shell_test::register_test_components();
+        engine::ComponentRegistry::add<dice_test::DiceTestMenu>("Test_DiceMenuPanel");
+        VevozuVuzeve::MG_AdService::SetCurrent(&ads);
+        VevozuVuzeve::MG_AnalyticsSink::SetCurrent(&analytics);
+        shell_test::use_audio_stand_in();
+        shell_test::trace().clear();
+        root = engine::resources().instantiate_layout(shell_test::shell_layout(), scene.root(), "dice test shell");
+        ASSERT_NE(root, nullptr);
+        manager = VevozuVuzeve::MG_Manager::Instance;
+        ui = VevozuVuzeve::UI::MG_UIManager::Instance;
+        ASSERT_NE(manager, nullptr);
+        ASSERT_NE(ui, nullptr);
+        ASSERT_TRUE(manager->MG_Config.has_value()) << "the shipped configuration must load";
+        ASSERT_TRUE(ui->ShowMenuPanel());
+        frames(2);
+    }
+
+    void TearDown() override {
+        if (HasFailure())
+            for (const auto& line : log.lines())
+                std::cerr << "  log: " << line.text << "\n";
+        scene.clear();
+        VevozuVuzeve::MG_AdService::SetCurrent(nullptr);
+        VevozuVuzeve::MG_AnalyticsSink::SetCurrent(nullptr);
+        VevozuVuzeve::Audio::MG_AudioService::SetFactory(nullptr);
+        engine::resources().set_root(m_assets);
+        GameFixture::TearDown();
+    }
+
+    // Shows the dice board (created on first use) and returns it.
+    Dice* ShowDice() {
+        ui->ShowGamePanel(VevozuVuzeve::UI::MG_GamePanelType::DicePanel);
+        frames(2);
+        auto found = ui->LoadedPanel_Dic.find(static_cast<int>(VevozuVuzeve::UI::MG_GamePanelType::DicePanel));
+        return found == ui->LoadedPanel_Dic.end() ? nullptr : dynamic_cast<Dice*>(found->second.get());
+    }
+
+    // A stored board of one kind everywhere but brick 0.
+    static std::string BoardOf(char kind) { return "5" + std::string(25, kind); }
+
+    // The brick weights and caps of the running configuration.
+    VevozuVuzeve::GameConfig::MG_Dice_BrickConfig& Brick(VevozuVuzeve::GameConfig::MG_Dice_BrickType kind) {
+        for (auto& b : manager->MG_Config->MG_Dice_BricksConfigs)
+            if (b.brickType == kind)
+                return b;
+        throw std::runtime_error("no brick config");
+    }
+
+    // Rolls and runs frames until the board is idle again (at most 10 s).
+    void RollAndSettle(Dice* dice) {
+        dice->OnRollButtonClick();
+        for (int i = 0; i < 600 && (dice->IsMoving() || !manager->canChangeGame); ++i)
+            frames(1);
+        frames(2);
+    }
+
+    const shell_test::Trace& trace() const { return shell_test::trace(); }
+    void clear_trace() { shell_test::trace().clear(); }
+    bool traced(const std::string& prefix) const {
+        return std::any_of(trace().begin(), trace().end(),
+                           [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+    }
+
+    engine::Node* root = nullptr;
+    VevozuVuzeve::MG_Manager* manager = nullptr;
+    VevozuVuzeve::UI::MG_UIManager* ui = nullptr;
+    shell_test::RecordingAds ads;
+    VevozuVuzeve::MG_AnalyticsRecorder analytics;
+
+private:
+    std::filesystem::path m_assets;
+};
