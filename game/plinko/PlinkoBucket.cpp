@@ -1,4 +1,5 @@
 #include "plinko/PlinkoBucket.h"
+#include "framework/Random.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -28,9 +29,8 @@ void PlinkoBucket::on_created() {
 }
 
 void PlinkoBucket::Initialize() {
-    auto& random = engine::Random::instance();
-    _count = random.Pick(std::vector<int>(_randRewardCount.begin(), _randRewardCount.end()));
-    _reward = random.Pick(std::vector<RewardType>(_randRewardTypes.begin(), _randRewardTypes.end()));
+    _count = VevozuVuzeve::Random::Pick(std::vector<int>(_randRewardCount.begin(), _randRewardCount.end()));
+    _reward = VevozuVuzeve::Random::Pick(std::vector<RewardType>(_randRewardTypes.begin(), _randRewardTypes.end()));
     Show();
 }
 

@@ -1,4 +1,5 @@
 #include "plinko/PlinkoObstacle.h"
+#include "framework/Random.h"
 
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
@@ -21,10 +22,9 @@ void PlinkoObstacle::on_created() {
 }
 
 void PlinkoObstacle::Initialize() {
-    auto& random = engine::Random::instance();
-    _rewardNum = random.RandInt(1, 5);
-    _lifes = random.Pick(std::vector<int>(_randLifes.begin(), _randLifes.end()));
-    _reward = random.Pick(std::vector<RewardType>(_randRewardTypes.begin(), _randRewardTypes.end()));
+    _rewardNum = VevozuVuzeve::Random::RandInt(1, 5);
+    _lifes = VevozuVuzeve::Random::Pick(std::vector<int>(_randLifes.begin(), _randLifes.end()));
+    _reward = VevozuVuzeve::Random::Pick(std::vector<RewardType>(_randRewardTypes.begin(), _randRewardTypes.end()));
     if (_img && PlinkoView::Instance)
         _img->set_sprite(PlinkoView::Instance->FaceOf(_reward));
 }
