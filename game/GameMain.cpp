@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
+#include "plinko/RegisterPlinkoComponents.h"
 #include "reward_layer/MG_ADS/AdjustEventLogger.h"
 #include "reward_layer/MG_ADS/Ads.h"
 #include "reward_layer/MG_ADS/AdsDebugControl.h"
@@ -59,6 +60,7 @@ void register_components() {
     ComponentRegistry::add<UI::MG_LoadingPanel>("MG_LoadingPanel");
     ComponentRegistry::add<UI::MG_GamePanel_DiceAnimation>("MG_GamePanel_DiceAnimation");
     ComponentRegistry::add<UI::MG_Slots_ButtonAnimation>("MG_Slots_ButtonAnimation");
+    Plinko::RegisterPlinkoComponents();
 }
 
 bool boot_start_scene(engine::Scene& scene) {

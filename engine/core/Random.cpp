@@ -21,14 +21,14 @@ void Random::seed_from_entropy() {
     seed((static_cast<std::uint64_t>(rd()) << 32) ^ rd());
 }
 
-int Random::RandInt(int a, int b) {
+int Random::rand_int(int a, int b) {
     if (b <= a)
         return a;
     std::uniform_int_distribution<long long> dist(a, static_cast<long long>(b) - 1);
     return static_cast<int>(dist(m_gen));
 }
 
-float Random::RandFloat(float a, float b) {
+float Random::rand_float(float a, float b) {
     if (b <= a)
         return a;
     // A 24-bit draw over [0, 2^24] makes both bounds reachable.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <unordered_map>
 
@@ -367,11 +368,19 @@ int PhysicsWorld::advance(double dt) {
 }
 
 void PhysicsWorld::step() {
+    using Clock = std::chrono::steady_clock;
+    const auto t0 = m_profiling ? Clock::now() : Clock::time_point{};
     catch_up();
+    const auto t1 = m_profiling ? Clock::now() : Clock::time_point{};
     m_impl->world.Step(m_def.step, m_def.velocity_iterations, m_def.position_iterations);
+    const auto t2 = m_profiling ? Clock::now() : Clock::time_point{};
     ++m_steps;
     sync_nodes();
     deliver_contacts();
+    if (m_profiling) {
+        m_times.box2d_us = std::chrono::duration<double, std::micro>(t2 - t1).count();
+        m_times.total_us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    }
 }
 
 void PhysicsWorld::step_raw() {

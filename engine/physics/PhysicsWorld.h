@@ -118,6 +118,13 @@ public:
     // The benchmark compares the full step against it.
     void step_raw();
     std::uint64_t steps_taken() const { return m_steps; }
+    // For benchmarks: with profiling on, each step() measures its Box2D part and its whole.
+    struct StepTimes {
+        double box2d_us = 0; // Box2D's own step
+        double total_us = 0; // the four stages, contact callbacks included
+    };
+    void set_profiling(bool on) { m_profiling = on; }
+    const StepTimes& last_step_times() const { return m_times; }
     // Contacts of the last step, after delivery (kept for inspection until the next step).
     const std::vector<ContactEvent>& last_contacts() const { return m_contacts; }
 
@@ -146,6 +153,8 @@ private:
     double m_accumulator = 0;
     std::uint64_t m_steps = 0;
     std::uint64_t m_serial = 0;
+    bool m_profiling = false;
+    StepTimes m_times;
     std::vector<ContactEvent> m_contacts;
     std::vector<RigidBody2D*> m_body_components;
     std::vector<Collider2D*> m_colliders;

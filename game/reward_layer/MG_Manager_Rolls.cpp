@@ -2,6 +2,7 @@
 // scaled to the player's cash level and capped so that cash and special prizes dry up near the
 // shop's targets. Draws happen in a fixed order so that a seeded run repeats exactly.
 #include "reward_layer/MG_Manager.h"
+#include "framework/Random.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -53,7 +54,7 @@ T PickOr(const std::vector<T>& pool, T fallback, std::string_view roll, std::str
         engine::log_error("{} Error : {} is empty.", roll, poolName);
         return fallback;
     }
-    return engine::Random::instance().Pick(pool);
+    return Random::Pick(pool);
 }
 
 // Truncates toward zero like the designers' tables expect, saturating instead of overflowing.
@@ -103,17 +104,16 @@ const MG_Slots_Config& SlotsEntry(const std::map<MG_Slots_RewardType, MG_Slots_C
 // units paid in cents, the fruit and gift kinds count one, the rest pay nothing.
 int SlotsAmount(const std::map<MG_Slots_RewardType, MG_Slots_Config>& table, MG_Slots_RewardType kind,
                 int useNum) {
-    auto& random = engine::Random::instance();
     switch (kind) {
     case MG_Slots_RewardType::Gold:
     case MG_Slots_RewardType::Diamond: {
         const MG_Slots_Config& e = SlotsEntry(table, kind);
-        return TruncToInt(random.RandFloat(e.rewardPercentRangeMin, e.rewardPercentRangeMax) *
+        return TruncToInt(Random::RandFloat(e.rewardPercentRangeMin, e.rewardPercentRangeMax) *
                           static_cast<float>(useNum));
     }
     case MG_Slots_RewardType::Cash: {
         const MG_Slots_Config& e = SlotsEntry(table, kind);
-        return random.RandInt(TruncToInt(e.rewardPercentRangeMin * 100.0f),
+        return Random::RandInt(TruncToInt(e.rewardPercentRangeMin * 100.0f),
                               TruncToInt(e.rewardPercentRangeMax * 100.0f));
     }
     case MG_Slots_RewardType::Gift:
@@ -199,7 +199,6 @@ void MG_Manager::Random_DiceOrExtraReward(MG_PopRewardPanel_RewardType _Dice_Rew
         engine::log_error("{} Error : config is not loaded.", roll);
         return;
     }
-    auto& random = engine::Random::instance();
     const int r = RangeIndexFor(MG_Config->MG_Dice_CashRange, MG_SaveManager::Cash());
 
     if (_Dice_RewardType == MG_PopRewardPanel_RewardType::Cash) {
@@ -207,7 +206,7 @@ void MG_Manager::Random_DiceOrExtraReward(MG_PopRewardPanel_RewardType _Dice_Rew
             LevelEntry(MG_Config->MG_Dice_SpecialPropsConfigs, r, roll, "MG_Dice_SpecialPropsConfigs");
         if (!e)
             return;
-        const int amount = random.RandInt(e->minCashReward, e->maxCashReward);
+        const int amount = Random::RandInt(e->minCashReward, e->maxCashReward);
         const float multiple = PickOr(e->cashMutiple, 1.0f, roll, "cashMutiple");
         Show_CashRewardPanel(MG_RewardPanelType::AdRandom, amount, multiple);
         return;
@@ -217,7 +216,7 @@ void MG_Manager::Random_DiceOrExtraReward(MG_PopRewardPanel_RewardType _Dice_Rew
             LevelEntry(MG_Config->MG_Dice_SpecialPropsConfigs, r, roll, "MG_Dice_SpecialPropsConfigs");
         if (!e)
             return;
-        const int amount = random.RandInt(e->minGoldReward, e->maxGoldReward);
+        const int amount = Random::RandInt(e->minGoldReward, e->maxGoldReward);
         const float multiple = PickOr(e->goldMutiple, 1.0f, roll, "goldMutiple");
         Show_MostRewardPanel(MG_RewardPanelType::AdRandom, MG_RewardType::Gold, amount, multiple);
         return;
@@ -227,13 +226,13 @@ void MG_Manager::Random_DiceOrExtraReward(MG_PopRewardPanel_RewardType _Dice_Rew
     const auto* e = LevelEntry(MG_Config->MG_Dice_ExtraBonusConfigs, r, roll, "MG_Dice_ExtraBonusConfigs");
     if (!e)
         return;
-    const float x = random.RandFloat(0, e->goldBonusRate + e->cashBonusRate);
+    const float x = Random::RandFloat(0, e->goldBonusRate + e->cashBonusRate);
     if (x < e->goldBonusRate) {
         RewardType = MG_RewardType::Gold;
-        RewardNum = random.RandInt(e->minGoldBonus, e->maxGoldBonus);
+        RewardNum = Random::RandInt(e->minGoldBonus, e->maxGoldBonus);
     } else {
         RewardType = MG_RewardType::Cash;
-        RewardNum = random.RandInt(e->minCashBonus, e->maxCashBonus);
+        RewardNum = Random::RandInt(e->minCashBonus, e->maxCashBonus);
     }
     RewardMutiple = 1;
     if (!UI::MG_UIManager::Instance) {
@@ -251,13 +250,12 @@ int MG_Manager::Random_DiceSlotsReward(bool& isGold, float& mutiple) {
         engine::log_error("{} Error : config is not loaded.", roll);
         return 0;
     }
-    auto& random = engine::Random::instance();
     const int r = RangeIndexFor(MG_Config->MG_Dice_CashRange, MG_SaveManager::Cash());
     const auto* e = LevelEntry(MG_Config->MG_Dice_JackpotConfigs, r, roll, "MG_Dice_JackpotConfigs");
     if (!e)
         return 0;
 
-    const float x = random.RandFloat(0, e->noRewardRate + e->goldRewardRate + e->cashRewardRate);
+    const float x = Random::RandFloat(0, e->noRewardRate + e->goldRewardRate + e->cashRewardRate);
     if (x < e->noRewardRate)
         return 0;
     // The amount is drawn before the multiple.
@@ -279,7 +277,6 @@ int MG_Manager::Random_ScratchCardReward(int& rewardType) {
         rewardType = 0;
         return 1;
     }
-    auto& random = engine::Random::instance();
     const auto& bands = MG_Config->MG_Scratch_Configs;
     const int n = static_cast<int>(bands.size());
 
@@ -288,11 +285,11 @@ int MG_Manager::Random_ScratchCardReward(int& rewardType) {
         MG_SaveManager::TodayExtraRewardTimes() >= 1 && n >= 1) {
         const auto& band =
             bands[ScratchBand(bands, MG_SaveManager::Cash(), [](const auto& b) { return b.RnageCashStart; })];
-        const int amount = random.RandInt(band.minCash, band.maxCash);
+        const int amount = Random::RandInt(band.minCash, band.maxCash);
         MG_SaveManager::set_ScratchCardRewardNum(amount);
         MG_SaveManager::set_ScratchCardRewardType(-2);
         MG_SaveManager::set_ScratchRewardCashAsTimeIndex(
-            random.RandInt(band.minScratchTimes, band.maxScratchTimes));
+            Random::RandInt(band.minScratchTimes, band.maxScratchTimes));
         MG_SaveManager::set_ScratchedTimes(0);
         rewardType = -2;
         return amount;
@@ -308,11 +305,11 @@ int MG_Manager::Random_ScratchCardReward(int& rewardType) {
     const auto& band = bands[ScratchBand(bands, MG_SaveManager::SpecialToken_777(),
                                          [](const auto& b) { return b.RnageSssStart; })];
     const int s = MG_SaveManager::PackB() ? band.sssWeight : 0;
-    const int y = random.RandInt(0, s + band.goldWeight);
+    const int y = Random::RandInt(0, s + band.goldWeight);
     int amount = 1;
     int code = -3;
     if (y >= s) {
-        amount = random.RandInt(band.minGold, band.maxGold);
+        amount = Random::RandInt(band.minGold, band.maxGold);
         code = -1;
     }
     MG_SaveManager::set_ScratchCardRewardNum(amount);
@@ -359,7 +356,7 @@ int MG_Manager::Random_WheelReward() {
     }
 
     // Both bounds count, so a value on a boundary belongs to the earlier segment.
-    const int x = engine::Random::instance().RandInt(0, total);
+    const int x = Random::RandInt(0, total);
     for (std::size_t i = 0; i < list_index_info.size(); ++i) {
         const MG_Wheel_RandomInfo& info = list_index_info[i];
         if (info.hasThis && info.startIndex <= x && x <= info.endIndex)
@@ -411,7 +408,7 @@ MG_Slots_RewardType MG_Manager::Random_SlotsReward(int useNum, int& num) {
     const int c8 = c7 + weight(MG_Slots_RewardType::SSS);
     const int c9 = c8 + weight(MG_Slots_RewardType::Null);
     const int total = c9 + weight(MG_Slots_RewardType::SS_Other);
-    const int x = engine::Random::instance().RandInt(0, total);
+    const int x = Random::RandInt(0, total);
 
     // Each test compares x with a cumulative bound, so a draw in a capped kind's band falls
     // through to the next kind whose conditions hold; outside B mode the fruit bands end in Null.

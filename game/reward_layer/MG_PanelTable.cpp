@@ -1,6 +1,8 @@
 #include "reward_layer/MG_PanelTable.h"
 
 #include "engine/resources/ComponentRegistry.h"
+#include "plinko/views/AdsBallView.h"
+#include "plinko/views/PlinkoView.h"
 #include "reward_layer/MG_GamePanelType.h"
 #include "reward_layer/MG_PopPanelType.h"
 #include "reward_layer/MG_PopTerms.h"
@@ -27,6 +29,9 @@
 #endif
 
 namespace VevozuVuzeve::UI {
+
+using Plinko::AdsBallView;
+using Plinko::PlinkoView;
 
 namespace {
 
@@ -147,10 +152,13 @@ const std::vector<MG_PanelInfo>& Table() {
         {
             .type = Game(MG_GamePanelType::PlinkPanel),
             .path = "UIView/PlinkView",
+            .panelClass = MG_PANEL_CLASS(PlinkoView),
         },
         {
             .type = Pop(MG_PopPanelType::AdsBallView),
             .path = "UIView/AdsBallView",
+            .panelClass = MG_PANEL_CLASS(AdsBallView),
+            .answeringButtons = {"FreeBtn", "CloseBtn"},
         },
         {
             .type = Game(MG_GamePanelType::RedGreenLight),

@@ -1,4 +1,5 @@
 #include "reward_layer/MG_UI_Other/MG_SlotReels.h"
+#include "framework/Random.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -22,24 +23,22 @@ void MG_SlotReels::ShowAll(const std::array<engine::Image*, ReelCount>& reels, f
 
 std::array<float, MG_SlotReels::ReelCount> MG_SlotReels::PickLossStops(std::span<const float> offsets) {
     assert(offsets.size() >= 2 && "a losing spin needs at least two symbols to choose from");
-    auto& rng = engine::random();
     const int count = static_cast<int>(offsets.size());
-    const int i = rng.RandInt(0, count);
-    const int n = rng.RandInt(0, count);
-    int j = rng.RandInt(0, count);
+    const int i = Random::RandInt(0, count);
+    const int n = Random::RandInt(0, count);
+    int j = Random::RandInt(0, count);
     if (i == n)
         while (j == i)
-            j = rng.RandInt(0, count);
+            j = Random::RandInt(0, count);
     return {offsets[i], offsets[n], offsets[j]};
 }
 
 std::array<float, MG_SlotReels::ReelCount> MG_SlotReels::PickNearMissStops(std::span<const float> offsets,
                                                                            float sevenOffset) {
     assert(offsets.size() >= 2 && "a near miss needs a symbol besides \"777\"");
-    auto& rng = engine::random();
     float right = sevenOffset;
     while (right == sevenOffset)
-        right = offsets[static_cast<std::size_t>(rng.RandInt(0, static_cast<int>(offsets.size())))];
+        right = offsets[static_cast<std::size_t>(Random::RandInt(0, static_cast<int>(offsets.size())))];
     return {sevenOffset, sevenOffset, right};
 }
 

@@ -1,4 +1,5 @@
 #include "reward_layer/MG_UI_Panel/MG_DiceBoardRules.h"
+#include "framework/Random.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -30,7 +31,6 @@ bool MG_DiceBoardRules::IsUsableBoard(const std::vector<int>& board) {
 }
 
 std::vector<int> MG_DiceBoardRules::DealBoard(const BrickConfigs& configs, bool packB) {
-    auto& random = engine::random();
     std::vector<int> board(BrickCount, Index(BrickType::Empty));
     std::vector<int> free;
     free.reserve(BrickCount);
@@ -43,7 +43,7 @@ std::vector<int> MG_DiceBoardRules::DealBoard(const BrickConfigs& configs, bool 
     std::array<int, 5> counts{};
     for (std::size_t k = 0; k < order.size(); ++k) {
         const MG_Dice_BrickConfig* config = Find(configs, order[k]);
-        counts[k] = config ? random.RandInt(config->minRandomNum, config->maxRandomNum) : 0;
+        counts[k] = config ? Random::RandInt(config->minRandomNum, config->maxRandomNum) : 0;
     }
     if (!packB)
         counts[4] = 0;
@@ -58,7 +58,7 @@ std::vector<int> MG_DiceBoardRules::DealBoard(const BrickConfigs& configs, bool 
                                   GameConfig::ToName(order[k]), n, counts[k]);
                 return board;
             }
-            const int at = random.RandInt(1, static_cast<int>(free.size()));
+            const int at = Random::RandInt(1, static_cast<int>(free.size()));
             board[static_cast<std::size_t>(free[static_cast<std::size_t>(at)])] = Index(order[k]);
             free.erase(free.begin() + at);
         }
@@ -113,14 +113,14 @@ MG_DiceBoardRules::Landing MG_DiceBoardRules::ChooseLanding(const std::vector<in
         add(kind, i);
     }
 
-    const int r = total > 0 ? engine::random().RandInt(0, total) : 0;
+    const int r = total > 0 ? Random::RandInt(0, total) : 0;
     constexpr std::array<BrickType, KindCount> testOrder{BrickType::Empty,   BrickType::Gold,  BrickType::Cash,
                                                          BrickType::Slots,   BrickType::Scratch, BrickType::Amazon};
     for (BrickType kind : testOrder) {
         const Candidates& c = kinds[static_cast<std::size_t>(kind)];
         if (total <= 0 || !c.hasInterval || r < c.start || r >= c.end)
             continue;
-        const int entry = engine::random().Pick(c.entries);
+        const int entry = Random::Pick(c.entries);
         return {entry == 0 ? BrickCount - current : entry - current, kind};
     }
     engine::log_error("Random MG_DiceStep Error : step is zero.");

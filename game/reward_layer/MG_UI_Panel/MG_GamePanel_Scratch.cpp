@@ -1,4 +1,5 @@
 #include "reward_layer/MG_UI_Panel/MG_GamePanel_Scratch.h"
+#include "framework/Random.h"
 
 #include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
@@ -36,7 +37,7 @@ constexpr const char* NoTicketText = "Play more and collect more tickets.";
 constexpr std::array<int, 4> BigPrizes{500, 1000, 1000000, 2000000};
 
 MG_Manager* Manager() { return MG_Manager::Instance; }
-int RandInt(int from, int to) { return engine::Random::instance().RandInt(from, to); } // to excluded
+int RandInt(int from, int to) { return Random::RandInt(from, to); } // to excluded
 
 void SetActive(engine::Node* n, bool on) {
     if (n)

@@ -1,4 +1,5 @@
 #include "reward_layer/MG_UI_Panel/MG_Pop_FlyReward.h"
+#include "framework/Random.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -108,7 +109,7 @@ void MG_Pop_FlyReward::RandomSpawnPos() {
 
     const engine::Sprite* sprite = GetFlySprite(flyType);
     for (int i = 0; i < flyNum; ++i) {
-        const int pick = engine::random().RandInt(0, static_cast<int>(offsets.size()));
+        const int pick = Random::RandInt(0, static_cast<int>(offsets.size()));
         const float offset = offsets[static_cast<std::size_t>(pick)];
         offsets.erase(offsets.begin() + pick);
         list_allEndPos.push_back(StartPos + engine::Vec3{offset, 0, 0});

@@ -87,21 +87,21 @@ TEST(RandomTest, RandIntExcludesTheUpperBound) {
     r.seed(7);
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i)
-        seen.insert(r.RandInt(3, 7));
+        seen.insert(r.rand_int(3, 7));
     EXPECT_EQ(seen, (std::set<int>{3, 4, 5, 6}));
-    EXPECT_EQ(r.RandInt(5, 5), 5);
-    EXPECT_EQ(r.RandInt(5, 2), 5);
+    EXPECT_EQ(r.rand_int(5, 5), 5);
+    EXPECT_EQ(r.rand_int(5, 2), 5);
 }
 
 TEST(RandomTest, RandFloatIncludesBothBounds) {
     auto& r = Random::instance();
     r.seed(11);
     for (int i = 0; i < 5000; ++i) {
-        float v = r.RandFloat(-1.5f, 2.5f);
+        float v = r.rand_float(-1.5f, 2.5f);
         ASSERT_GE(v, -1.5f);
         ASSERT_LE(v, 2.5f);
     }
-    EXPECT_EQ(r.RandFloat(2, 2), 2);
+    EXPECT_EQ(r.rand_float(2, 2), 2);
 }
 
 TEST(RandomTest, SameSeedSameSequenceAndPickCoversTheList) {
@@ -109,14 +109,14 @@ TEST(RandomTest, SameSeedSameSequenceAndPickCoversTheList) {
     r.seed(42);
     std::vector<int> a, b;
     for (int i = 0; i < 20; ++i)
-        a.push_back(r.RandInt(0, 1000));
+        a.push_back(r.rand_int(0, 1000));
     r.seed(42);
     for (int i = 0; i < 20; ++i)
-        b.push_back(r.RandInt(0, 1000));
+        b.push_back(r.rand_int(0, 1000));
     EXPECT_EQ(a, b);
     std::vector<std::string> list{"x", "y", "z"};
     std::set<std::string> picked;
     for (int i = 0; i < 200; ++i)
-        picked.insert(r.Pick(list));
+        picked.insert(r.pick(list));
     EXPECT_EQ(picked.size(), 3u);
 }

@@ -173,11 +173,11 @@ TEST(TweenShakeSeeds, SameSeedSamePathAndTheDefaultSequenceRepeatsEveryRun) {
 
 TEST(TweenShakeSeeds, ShakesNeverDrawFromTheGameRandomSource) {
     Random::instance().seed(77);
-    const int expected = Random::instance().RandInt(0, 1000000);
+    const int expected = Random::instance().rand_int(0, 1000000);
     Random::instance().seed(77);
     trace(0);
     trace(5);
-    EXPECT_EQ(Random::instance().RandInt(0, 1000000), expected);
+    EXPECT_EQ(Random::instance().rand_int(0, 1000000), expected);
 }
 
 } // namespace

@@ -105,7 +105,7 @@ protected:
         auto& random = engine::Random::instance();
         for (std::uint64_t seed = 1; seed < 100000; ++seed) {
             random.seed(seed);
-            if (random.RandInt(0, total) == x) {
+            if (random.rand_int(0, total) == x) {
                 random.seed(seed);
                 return;
             }
@@ -670,9 +670,9 @@ TEST_F(MG_Manager_Rolls, RollsDrawInTheirFixedOrder) {
              return std::vector<float>{static_cast<float>(amount), mutiple};
          },
          [](engine::Random& r) {
-             r.RandFloat(0, 1);
-             const int amount = std::vector<int>{11, 12, 13}[static_cast<std::size_t>(r.RandInt(0, 3))];
-             const float mutiple = static_cast<float>(r.RandInt(0, 5) + 1);
+             r.rand_float(0, 1);
+             const int amount = std::vector<int>{11, 12, 13}[static_cast<std::size_t>(r.rand_int(0, 3))];
+             const float mutiple = static_cast<float>(r.rand_int(0, 5) + 1);
              return std::vector<float>{static_cast<float>(amount), mutiple};
          }},
         {"cash brick: amount, multiple",
@@ -681,8 +681,8 @@ TEST_F(MG_Manager_Rolls, RollsDrawInTheirFixedOrder) {
              return std::vector<float>{static_cast<float>(m.RewardNum), m.RewardMutiple};
          },
          [](engine::Random& r) {
-             const int amount = r.RandInt(10, 17);
-             const float mutiple = static_cast<float>(r.RandInt(0, 5) + 1);
+             const int amount = r.rand_int(10, 17);
+             const float mutiple = static_cast<float>(r.rand_int(0, 5) + 1);
              return std::vector<float>{static_cast<float>(amount), mutiple};
          }},
         {"scratch cash card: amount, next gap",
@@ -694,8 +694,8 @@ TEST_F(MG_Manager_Rolls, RollsDrawInTheirFixedOrder) {
                                        static_cast<float>(MG_SaveManager::ScratchRewardCashAsTimeIndex())};
          },
          [](engine::Random& r) {
-             const int amount = r.RandInt(10, 17);
-             const int gap = r.RandInt(2, 9);
+             const int amount = r.rand_int(10, 17);
+             const int gap = r.rand_int(2, 9);
              return std::vector<float>{static_cast<float>(amount), static_cast<float>(gap)};
          }},
         {"slots cash: band, amount",
@@ -705,8 +705,8 @@ TEST_F(MG_Manager_Rolls, RollsDrawInTheirFixedOrder) {
              return std::vector<float>{static_cast<float>(num)};
          },
          [](engine::Random& r) {
-             r.RandInt(0, 10);
-             return std::vector<float>{static_cast<float>(r.RandInt(5, 30))};
+             r.rand_int(0, 10);
+             return std::vector<float>{static_cast<float>(r.rand_int(5, 30))};
          }},
     };
     HoldPopUpQueue();

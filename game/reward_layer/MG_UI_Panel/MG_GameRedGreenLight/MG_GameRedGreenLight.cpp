@@ -1,4 +1,5 @@
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MG_GameRedGreenLight.h"
+#include "framework/Random.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -346,7 +347,7 @@ void MG_GameRedGreenLight::StartModeTimer(GameState n) {
         ChangeGameState(GameState::SaveCash);
         return;
     }
-    _currentModeTime = engine::Random::instance().RandInt(modeChangeMinTime, modeChangeMaxTime);
+    _currentModeTime = Random::RandInt(modeChangeMinTime, modeChangeMaxTime);
     // Normally the routine that called this is the one ending; stopping it is then a no-op.
     StopModeTimer();
     modTimer = start_routine(ModeTimer(n));
@@ -432,18 +433,17 @@ void MG_GameRedGreenLight::StopCountdown() {
 
 void MG_GameRedGreenLight::OnShake() {
     MG_Manager::Play_ButtonClick();
-    auto& random = engine::Random::instance();
     if (_currentState == GameState::Green) {
         if (moneySphere)
             moneySphere->Shake();
-        const float v = random.RandFloat(minWinValue, maxWinValue);
+        const float v = Random::RandFloat(minWinValue, maxWinValue);
         _currentCash = _currentCash + std::fabs(v);
         RefreshWinCashText();
         SpawnFlyCash(FlyCash::ValueType::Win, v);
     } else if (_currentState == GameState::Red) {
         if (moneySphere)
             moneySphere->Shake();
-        const float v = random.RandFloat(minLoseValue, maxLoseValue);
+        const float v = Random::RandFloat(minLoseValue, maxLoseValue);
         _currentCash = std::max(0.0f, _currentCash - std::fabs(v));
         RefreshWinCashText();
         SpawnFlyCash(FlyCash::ValueType::Lose, v);
@@ -464,7 +464,7 @@ void MG_GameRedGreenLight::SpawnFlyCash(FlyCash::ValueType type, float v) {
     }
     fly->Fly(type, v);
     engine::Vec3 p = instance->world_position();
-    p.x = static_cast<float>(engine::Random::instance().RandInt(kFlyCashMinX, kFlyCashMaxX));
+    p.x = static_cast<float>(Random::RandInt(kFlyCashMinX, kFlyCashMaxX));
     instance->set_world_position(p);
 }
 

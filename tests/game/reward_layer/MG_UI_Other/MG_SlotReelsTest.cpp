@@ -195,10 +195,10 @@ TEST_F(MG_SlotStopPickerTest, LossStopsIndexTheTableInItsOwnOrder) {
     engine::random().seed(11);
     auto& rng = engine::random();
     for (int k = 0; k < 50; ++k) {
-        const int i = rng.RandInt(0, 4), n = rng.RandInt(0, 4);
-        int j = rng.RandInt(0, 4);
+        const int i = rng.rand_int(0, 4), n = rng.rand_int(0, 4);
+        int j = rng.rand_int(0, 4);
         while (i == n && j == i)
-            j = rng.RandInt(0, 4);
+            j = rng.rand_int(0, 4);
         EXPECT_EQ(picked[k], (std::array<float, 3>{table[i], table[n], table[j]})) << "draw " << k;
     }
 }
