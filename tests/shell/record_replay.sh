@@ -43,6 +43,15 @@ if len(first) != 2 or len(second) != 2:
     sys.exit("FAIL: the dumps are missing")
 store_a, events_a = first
 store_b, events_b = second
+# The start-up event "open" is sent from the analytics worker thread when its readiness check
+# ends, so where it falls among the other events depends on thread timing, not on the play:
+# those are compared as a count, every other event in order.
+def split(events):
+    is_open = lambda e: isinstance(e, dict) and e.get("event") == "open"
+    return [e for e in events if not is_open(e)], sum(1 for e in events if is_open(e))
+(events_a, opens_a), (events_b, opens_b) = split(events_a), split(events_b)
+if opens_a != opens_b:
+    sys.exit(f"FAIL: {opens_a} and {opens_b} start-up events")
 if store_a != store_b:
     diff = sorted(k for k in set(store_a) | set(store_b) if store_a.get(k) != store_b.get(k))
     sys.exit(f"FAIL: the stores differ in {diff}: {[(store_a.get(k), store_b.get(k)) for k in diff]}")
@@ -52,5 +61,5 @@ if events_a != events_b:
              f"{events_a[n:n + 2]} / {events_b[n:n + 2]}")
 if len(store_a) < 5 or len(events_a) < 5:
     sys.exit(f"FAIL: too little happened to compare ({len(store_a)} keys, {len(events_a)} events)")
-print(f"ok   replay ends in the same store ({len(store_a)} keys) and events ({len(events_a)})")
+print(f"ok   replay ends in the same store ({len(store_a)} keys) and events ({len(events_a)}, and {opens_a} start-up events)")
 PY
