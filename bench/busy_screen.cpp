@@ -4,10 +4,13 @@
 // Goal: median draw <= 8 ms.
 #include "engine/runtime/AdScriptCommands.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 #include "engine/platform/SdlRenderDevice.h"
 #include "engine/runner/ScriptRunner.h"
 #include "engine/runtime/Application.h"
 #include "game/GameMain.h"
+#include "reward_layer/MG_UIManager.h"
+#include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MoneySphere.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,8 +25,8 @@
 
 namespace {
 
-// Into a round (the tutorial answered), then a reward pop-up over it. The sphere is tapped again
-// while frames are measured so that its cash pieces keep swinging.
+// Into a round (the tutorial answered), then a reward pop-up over it. While frames are measured
+// the sphere's cash pieces keep swinging and coins keep flying to the gold counter.
 constexpr const char* kScene = R"(store set MG_FirstCome int 0
 store set termsAccepted int 1
 boot
@@ -99,15 +102,21 @@ Draw draw(engine::Application& a) {
 void BM_BusyScreenDraw(benchmark::State& state) {
     Busy& b = busy();
     if (auto* device = dynamic_cast<engine::SdlRenderDevice*>(b.app->render_device())) {
-        device->set_canvas_turns(state.range(0) != 0);
+        device->set_canvas_blends(state.range(0) != 0);
         device->set_canvas_fills(state.range(0) != 0);
     }
     std::vector<double> ms, cpu;
     int frame = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (++frame % 45 == 0)
-            b.runner->run_line_text("tap moneySphereButton");
+        // The pop-up takes the taps now: the sphere is shaken and coins are sent flying directly.
+        if (++frame % 45 == 1)
+            if (engine::Node* sphere = b.runner->resolve("MoneySphere"))
+                if (auto* shake = sphere->get_component<VevozuVuzeve::UI::MoneySphere>())
+                    shake->Shake();
+        if (frame % 90 == 1 && VevozuVuzeve::UI::MG_UIManager::Instance)
+            VevozuVuzeve::UI::MG_UIManager::Instance->FlyEffectTo_MenuTarget({540, 960, 0},
+                                                                            VevozuVuzeve::UI::MG_MenuFlyTarget::OneGold, 10);
         b.app->step_frame(1.0 / 60.0);
         state.ResumeTiming();
         Draw t = draw(*b.app);

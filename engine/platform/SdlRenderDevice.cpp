@@ -681,8 +681,12 @@ void SdlRenderDevice::draw_image(const ImageDraw& d) {
     bool filled = d.mode == ImageDrawMode::FilledHorizontal || d.mode == ImageDrawMode::FilledVertical ||
                   d.mode == ImageDrawMode::FilledRadial;
     if (!d.texture) {
-        if (m_clear_pending && m_clips.empty() && at.covers_canvas() && tint.a == 255 && !filled)
-            m_clear_pending = false; // this rectangle paints every pixel the clear would
+        if (m_clear_pending && m_clips.empty() && at.covers_canvas() && tint.a == 255 && !filled) {
+            // A backdrop of one colour is the clear in that colour, and waits as the clear does:
+            // the game's background picture usually covers it at once.
+            m_clear = Color{d.color.r, d.color.g, d.color.b, 1};
+            return;
+        }
         ensure_cleared();
         if (d.mode == ImageDrawMode::FilledRadial && d.fill_amount < 1)
             draw_radial(at, nullptr, d, tint);
@@ -768,7 +772,7 @@ void SdlRenderDevice::draw_image(const ImageDraw& d) {
         draw_radial(at, found.raster, d, tint);
         return;
     }
-    if (!at.aligned && found.exact && draw_turned(at, *texture, key, pieces, count, tint))
+    if ((!at.aligned || !tint.none()) && found.exact && draw_on_canvas(at, *texture, key, pieces, count, tint))
         return;
     draw_pieces(at, found.raster, found.exact, key.width, key.height, pieces, count, tint);
 }
@@ -780,10 +784,10 @@ PixelBox SdlRenderDevice::clip_box() const {
     return {c.x, c.y, c.x + c.w, c.y + c.h};
 }
 
-bool SdlRenderDevice::draw_turned(const Placement& at, const SdlTexture& texture, const RasterKey& key,
-                                  const Piece* pieces, std::size_t count, Tint tint) {
+bool SdlRenderDevice::draw_on_canvas(const Placement& at, const SdlTexture& texture, const RasterKey& key,
+                                     const Piece* pieces, std::size_t count, Tint tint) {
     // Nine-sliced pictures are cut from another raster; editable ones change under the copy.
-    if (!m_canvas || !m_canvas_turns || key.border_x > 0 || key.border_y > 0 || texture.editable() ||
+    if (!m_canvas || !m_canvas_blends || key.border_x > 0 || key.border_y > 0 || texture.editable() ||
         !SdlUprightPictures::fits(key.width, key.height))
         return false;
     const SDL_Surface* picture = m_upright.find(texture, key.width, key.height, m_frame);
@@ -795,12 +799,19 @@ bool SdlRenderDevice::draw_turned(const Placement& at, const SdlTexture& texture
     PicturePixels source{static_cast<const std::uint32_t*>(picture->pixels), picture->w, picture->h, picture->pitch / 4};
     CanvasPixels canvas{static_cast<std::uint32_t*>(m_canvas->pixels), W, H, m_canvas->pitch / 4};
     PixelBox clip = clip_box();
+    BlendTint blend_tint{tint.r, tint.g, tint.b, tint.a};
+    if (at.aligned) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const Piece& p = pieces[i];
+            blend_copy(source, p.sx, p.sy, p.sw, p.sh, at.x + p.dx, at.y + p.dy, canvas, clip, blend_tint);
+        }
+        return true;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const Piece& p = pieces[i];
         // The piece's source pixels land at (dx, dy) of the picture on the canvas.
         SDL_FPoint origin = at.point(static_cast<float>(p.dx - p.sx), static_cast<float>(p.dy - p.sy));
-        blend_turned(source, p.sx, p.sy, p.sw, p.sh, {{origin.x, origin.y}, ex, ey}, canvas, clip,
-                     {tint.r, tint.g, tint.b, tint.a});
+        blend_turned(source, p.sx, p.sy, p.sw, p.sh, {{origin.x, origin.y}, ex, ey}, canvas, clip, blend_tint);
     }
     return true;
 }

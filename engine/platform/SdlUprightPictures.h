@@ -1,5 +1,5 @@
-// The pixels of pictures that are drawn turned onto the headless canvas, kept per texture and
-// size: the renderer's rasters hold theirs where the canvas cannot read them.
+// The pixels of pictures that are blended onto the headless canvas (turned or tinted), kept per
+// texture and size: the renderer's rasters hold theirs where the canvas cannot read them.
 #pragma once
 
 #include "engine/platform/SdlPixels.h"
@@ -16,9 +16,9 @@ class SdlUprightPictures {
 public:
     // Pictures above this many pixels stay with the renderer's triangles: their copy here would
     // cost more memory than the time it saves.
-    static constexpr int kMaxPixels = 512 * 512;
+    static constexpr int kMaxPixels = 720 * 720;
     // All pictures together stay below this; the least recently drawn go first.
-    static constexpr std::size_t kMaxBytes = 12u << 20;
+    static constexpr std::size_t kMaxBytes = 16u << 20;
 
     static bool fits(int width, int height) { return width > 0 && height > 0 && width <= kMaxPixels / height; }
 

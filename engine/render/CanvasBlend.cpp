@@ -1,6 +1,7 @@
 #include "engine/render/CanvasBlend.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine {
@@ -10,6 +11,35 @@ namespace {
 // x / 255 rounded down, exact for 0 <= x <= 255 * 255 (checked for all of them in the tests'
 // comparison with the renderer).
 inline std::uint32_t div255(std::uint32_t x) { return ((x + 1) + ((x + 1) >> 8)) >> 8; }
+
+// One picture pixel over one canvas pixel, as the software renderer's blitters do it: tinted,
+// premultiplied, then blended, each step rounded down.
+inline void blend_pixel(std::uint32_t& d, std::uint32_t s, const BlendTint& tint, bool tinted) {
+    std::uint32_t sa = s >> 24;
+    if (sa == 0)
+        return;
+    std::uint32_t sr = (s >> 16) & 0xFF, sg = (s >> 8) & 0xFF, sb = s & 0xFF;
+    if (tinted) {
+        sr = sr * tint.r / 255;
+        sg = sg * tint.g / 255;
+        sb = sb * tint.b / 255;
+        sa = sa * tint.a / 255;
+        if (sa == 0)
+            return;
+    }
+    if (sa == 255) {
+        d = 0xFF000000u | (sr << 16) | (sg << 8) | sb;
+        return;
+    }
+    std::uint32_t inv = 255 - sa;
+    std::uint32_t dr = sr * sa / 255 + inv * ((d >> 16) & 0xFF) / 255;
+    std::uint32_t dg = sg * sa / 255 + inv * ((d >> 8) & 0xFF) / 255;
+    std::uint32_t db = sb * sa / 255 + inv * (d & 0xFF) / 255;
+    std::uint32_t da = sa + inv * (d >> 24) / 255;
+    d = (da << 24) | (dr << 16) | (dg << 8) | db;
+}
+
+bool is_tinted(const BlendTint& t) { return t.r != 255 || t.g != 255 || t.b != 255 || t.a != 255; }
 
 } // namespace
 
@@ -54,7 +84,7 @@ void blend_turned(const PicturePixels& picture, int sx, int sy, int sw, int sh, 
     if (x_lo >= x_hi || y_lo >= y_hi)
         return;
 
-    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+    const bool tinted = is_tinted(tint);
     const double u_end = sx + sw, v_end = sy + sh;
     for (int y = y_lo; y < y_hi; ++y) {
         // The picture point under the centre of this row's first pixel.
@@ -87,31 +117,29 @@ void blend_turned(const PicturePixels& picture, int sx, int sy, int sw, int sh, 
             // Compared as floating point: a cast would take -0.5 for 0, inside the part.
             if (!(u >= sx && v >= sy && u < u_end && v < v_end))
                 continue;
-            std::uint32_t s = picture.pixels[static_cast<std::ptrdiff_t>(v) * picture.stride + static_cast<std::ptrdiff_t>(u)];
-            std::uint32_t sa = s >> 24;
-            if (sa == 0)
-                continue;
-            std::uint32_t sr = (s >> 16) & 0xFF, sg = (s >> 8) & 0xFF, sb = s & 0xFF;
-            if (tinted) {
-                sr = sr * tint.r / 255;
-                sg = sg * tint.g / 255;
-                sb = sb * tint.b / 255;
-                sa = sa * tint.a / 255;
-                if (sa == 0)
-                    continue;
-            }
-            if (sa == 255) {
-                row[i] = 0xFF000000u | (sr << 16) | (sg << 8) | sb;
-                continue;
-            }
-            std::uint32_t d = row[i];
-            std::uint32_t inv = 255 - sa;
-            std::uint32_t dr = sr * sa / 255 + inv * ((d >> 16) & 0xFF) / 255;
-            std::uint32_t dg = sg * sa / 255 + inv * ((d >> 8) & 0xFF) / 255;
-            std::uint32_t db = sb * sa / 255 + inv * (d & 0xFF) / 255;
-            std::uint32_t da = sa + inv * (d >> 24) / 255;
-            row[i] = (da << 24) | (dr << 16) | (dg << 8) | db;
+            blend_pixel(row[i],
+                        picture.pixels[static_cast<std::ptrdiff_t>(v) * picture.stride + static_cast<std::ptrdiff_t>(u)],
+                        tint, tinted);
         }
+    }
+}
+
+void blend_copy(const PicturePixels& picture, int sx, int sy, int sw, int sh, int x, int y,
+                const CanvasPixels& canvas, PixelBox clip, BlendTint tint) {
+    sx = std::clamp(sx, 0, picture.width);
+    sy = std::clamp(sy, 0, picture.height);
+    sw = std::clamp(sw, 0, picture.width - sx);
+    sh = std::clamp(sh, 0, picture.height - sy);
+    int x0 = std::max({x, clip.x0, 0}), y0 = std::max({y, clip.y0, 0});
+    int x1 = std::min({x + sw, clip.x1, canvas.width}), y1 = std::min({y + sh, clip.y1, canvas.height});
+    if (x0 >= x1 || y0 >= y1 || tint.a == 0)
+        return;
+    const bool tinted = is_tinted(tint);
+    for (int row = y0; row < y1; ++row) {
+        const std::uint32_t* src = picture.pixels + static_cast<std::ptrdiff_t>(sy + row - y) * picture.stride + (sx + x0 - x);
+        std::uint32_t* dst = canvas.pixels + static_cast<std::ptrdiff_t>(row) * canvas.stride + x0;
+        for (int i = 0; i < x1 - x0; ++i)
+            blend_pixel(dst[i], src[i], tint, tinted);
     }
 }
 
@@ -129,20 +157,28 @@ void blend_fill(const CanvasPixels& canvas, PixelBox box, BlendTint colour) {
             std::fill_n(canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.stride + box.x0, n, v);
         return;
     }
-    // The colour premultiplied once; each pixel keeps (255 - a) / 255 of itself. Red and blue
-    // (and alpha and green) travel as two 16-bit lanes of one word.
-    const std::uint32_t a = colour.a, inv = 255 - a;
-    const std::uint32_t add_rb = (div255(colour.r * a) << 16) | div255(colour.b * a);
-    const std::uint32_t add_ag = (a << 16) | div255(colour.g * a);
+    // The colour premultiplied once; each channel keeps (255 - a) / 255 of itself. Four pixels
+    // at a time as sixteen bytes in 16-bit lanes, which the compiler turns into vector code.
+    const std::uint16_t inv = static_cast<std::uint16_t>(255 - colour.a);
+    const std::uint8_t add[4] = {static_cast<std::uint8_t>(div255(std::uint32_t{colour.b} * colour.a)),
+                                 static_cast<std::uint8_t>(div255(std::uint32_t{colour.g} * colour.a)),
+                                 static_cast<std::uint8_t>(div255(std::uint32_t{colour.r} * colour.a)), colour.a};
+    std::uint8_t add16[16];
+    for (int k = 0; k < 16; ++k)
+        add16[k] = add[k & 3]; // bytes of a little-endian ARGB word: blue, green, red, alpha
+    static_assert(std::endian::native == std::endian::little, "the fill reads canvas words as bytes");
     for (int y = box.y0; y < box.y1; ++y) {
-        std::uint32_t* row = canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.stride + box.x0;
-        for (int i = 0; i < n; ++i) {
-            std::uint32_t d = row[i];
-            std::uint32_t rb = (d & 0x00FF00FFu) * inv + 0x00010001u;
-            std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * inv + 0x00010001u;
-            rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-            ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-            row[i] = ((ag + add_ag) << 8) | (rb + add_rb);
+        auto* row = reinterpret_cast<std::uint8_t*>(canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.stride + box.x0);
+        const int bytes = n * 4;
+        int i = 0;
+        for (; i + 16 <= bytes; i += 16)
+            for (int k = 0; k < 16; ++k) {
+                std::uint16_t t = static_cast<std::uint16_t>(row[i + k] * inv + 1);
+                row[i + k] = static_cast<std::uint8_t>(((t + (t >> 8)) >> 8) + add16[k]);
+            }
+        for (; i < bytes; ++i) {
+            std::uint16_t t = static_cast<std::uint16_t>(row[i] * inv + 1);
+            row[i] = static_cast<std::uint8_t>(((t + (t >> 8)) >> 8) + add[i & 3]);
         }
     }
 }

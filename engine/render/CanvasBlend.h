@@ -1,7 +1,8 @@
 // Drawing straight into a 32-bit canvas (ARGB words, alpha in the top byte) where the software
 // renderer's own paths are slow: a turned picture, which its triangle filler samples and blends
-// one pixel at a time through a generic routine, and a translucent fill, which it blends channel
-// by channel. Both give the software renderer's own pixels: the same blend, to the same rounding.
+// one pixel at a time through a generic routine; a tinted or faded picture, which it blends
+// through a generic routine too; and a translucent fill, which it blends channel by channel.
+// Each gives the software renderer's own blend, to the same rounding.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -48,6 +49,11 @@ struct PicturePlacement {
 // squashes the picture to a line draws nothing.
 void blend_turned(const PicturePixels& picture, int sx, int sy, int sw, int sh, const PicturePlacement& at,
                   const CanvasPixels& canvas, PixelBox clip, BlendTint tint);
+
+// Blends the part (sx, sy, sw, sh) of the picture, tinted, over the canvas with its top-left at
+// (x, y), unscaled, inside `clip`.
+void blend_copy(const PicturePixels& picture, int sx, int sy, int sw, int sh, int x, int y,
+                const CanvasPixels& canvas, PixelBox clip, BlendTint tint);
 
 // Blends one colour (straight alpha 1..254) over the box; a fully opaque colour is a plain fill.
 void blend_fill(const CanvasPixels& canvas, PixelBox box, BlendTint colour);

@@ -99,7 +99,7 @@ TEST_P(TurnedPictures, MatchTheTriangleFiller) {
     ASSERT_TRUE(note);
     Region seen[2];
     for (bool own : {false, true}) {
-        device->set_canvas_turns(own);
+        device->set_canvas_blends(own);
         device->begin_frame(kBackground);
         draw_ground();
         ImageDraw d;
@@ -193,7 +193,7 @@ TEST_F(CanvasPaths, TurnedStripAndFillMatchTheTriangleFiller) {
     for (int variant = 0; variant < 2; ++variant) {
         Region seen[2];
         for (bool own : {false, true}) {
-            device->set_canvas_turns(own);
+            device->set_canvas_blends(own);
             device->begin_frame(kBackground);
             draw_ground();
             ImageDraw d;
@@ -263,6 +263,71 @@ TEST_F(CanvasPaths, FillKeepsInsideTheClipAndItsRectangle) {
     EXPECT_FALSE(near(at(200, 200), kBackground));
     for (Vec2 p : {Vec2{149, 200}, Vec2{200, 149}, Vec2{300, 200}, Vec2{200, 300}})
         EXPECT_PRED2(near, at(p.x, p.y), kBackground) << p.x << ", " << p.y;
+}
+
+} // namespace
+
+namespace {
+
+// Tinted and faded pictures (a lamp, a pop-up's shine, a glyph fading in) blended onto the
+// canvas: the renderer's own pixels, drawn whole or in parts.
+TEST_F(CanvasPaths, TintedCopiesGiveTheRenderersPixels) {
+    const engine::Texture* note = device->load_texture(write_svg("note.svg", 256, 256, kNote));
+    ASSERT_TRUE(note);
+    const Color tints[] = {{1, 0.3f, 0.3f, 1}, {1, 0.84f, 0.29f, 0.69f}, {1, 1, 1, 0.8f}, {0.2f, 0.9f, 0.4f, 0.35f}};
+    std::vector<Color> seen[2];
+    for (bool own : {false, true}) {
+        device->set_canvas_blends(own);
+        device->begin_frame(kBackground);
+        draw_ground();
+        for (int i = 0; i < 4; ++i) {
+            // Small and large (the renderer copies a large one part by part), one half full.
+            float size = i % 2 ? 300 : 120;
+            ImageDraw d = box(320 + i * 90.0f, 620 + i * 150.0f, size, size, tints[i], note);
+            if (i == 3) {
+                d.mode = ImageDrawMode::FilledVertical;
+                d.fill_amount = 0.5f;
+            }
+            device->draw_image(d);
+        }
+        device->end_frame();
+        for (int y = 600; y < 1300; y += 2)
+            for (int x = 300; x < 780; x += 2)
+                seen[own].push_back(at(static_cast<float>(x), static_cast<float>(y)));
+    }
+    ASSERT_EQ(seen[0].size(), seen[1].size());
+    for (std::size_t i = 0; i < seen[0].size(); ++i)
+        ASSERT_EQ(seen[0][i], seen[1][i]) << "sample " << i;
+}
+
+// The game's backdrop (one opaque colour over the whole canvas) under its background picture:
+// the backdrop waits as the clear does and the picture is copied over it, with the same frame.
+TEST_F(CanvasPaths, BackdropUnderTheBackgroundGivesTheSameFrame) {
+    auto file = write_svg("bg.svg", 108, 192,
+                          "<rect width='108' height='192' fill='#2B1B5E'/><circle cx='54' cy='96' r='20' fill='#FFD54A'/>");
+    const engine::Texture* bg = device->load_texture(file);
+    ASSERT_TRUE(bg);
+    auto frame = [&](bool with_picture) {
+        device->begin_frame(kRed);
+        device->draw_image(box(0, 0, 1080, 1920, Color{0x1B / 255.0f, 0x14 / 255.0f, 0x40 / 255.0f, 1}));
+        if (with_picture)
+            device->draw_image(box(0, 0, 1080, 1920, kWhite, bg));
+        device->draw_image(box(100, 100, 200, 200, Color{0, 0, 0, 0.7f}));
+        device->end_frame();
+        return std::vector<Color>{at(540, 960), at(1, 1), at(150, 150), at(1079, 1919)};
+    };
+    std::vector<Color> seen[2];
+    for (bool own : {false, true}) {
+        device->set_canvas_fills(own);
+        device->set_canvas_blends(own);
+        seen[own] = frame(true);
+    }
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_PRED2(near, seen[1][1], (Color{0x2B / 255.0f, 0x1B / 255.0f, 0x5E / 255.0f, 1}));
+    // Without a picture over it, the backdrop is what shows (not the frame's clear colour).
+    std::vector<Color> bare = frame(false);
+    EXPECT_PRED2(near, bare[1], (Color{0x1B / 255.0f, 0x14 / 255.0f, 0x40 / 255.0f, 1}));
+    EXPECT_PRED2(near, bare[2], (Color{0x1B / 255.0f * 0.3f, 0x14 / 255.0f * 0.3f, 0x40 / 255.0f * 0.3f, 1}));
 }
 
 } // namespace
