@@ -134,12 +134,46 @@ void blend_copy(const PicturePixels& picture, int sx, int sy, int sw, int sh, in
     int x1 = std::min({x + sw, clip.x1, canvas.width}), y1 = std::min({y + sh, clip.y1, canvas.height});
     if (x0 >= x1 || y0 >= y1 || tint.a == 0)
         return;
-    const bool tinted = is_tinted(tint);
+    // Rows go in chunks of pixels split into 16-bit channel lanes, where every step of the blend
+    // fits (255 * 255 < 65536) and the compiler can use vector code. The sums are written so that
+    // a clear pixel leaves the canvas as it was and an opaque one replaces it, as the renderer's
+    // blitter does with its branches.
+    constexpr int kChunk = 64;
+    const std::uint16_t tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
+    auto d255 = [](std::uint16_t x) { return static_cast<std::uint16_t>(((x + 1) + ((x + 1) >> 8)) >> 8); };
     for (int row = y0; row < y1; ++row) {
         const std::uint32_t* src = picture.pixels + static_cast<std::ptrdiff_t>(sy + row - y) * picture.stride + (sx + x0 - x);
         std::uint32_t* dst = canvas.pixels + static_cast<std::ptrdiff_t>(row) * canvas.stride + x0;
-        for (int i = 0; i < x1 - x0; ++i)
-            blend_pixel(dst[i], src[i], tint, tinted);
+        for (int start = 0; start < x1 - x0; start += kChunk) {
+            const int n = std::min(kChunk, x1 - x0 - start);
+            std::uint16_t sa[kChunk], sr[kChunk], sg[kChunk], sb[kChunk];
+            std::uint16_t da[kChunk], dr[kChunk], dg[kChunk], db[kChunk];
+            for (int i = 0; i < n; ++i) {
+                std::uint32_t s = src[start + i], d = dst[start + i];
+                sa[i] = static_cast<std::uint16_t>(s >> 24);
+                sr[i] = static_cast<std::uint16_t>((s >> 16) & 0xFF);
+                sg[i] = static_cast<std::uint16_t>((s >> 8) & 0xFF);
+                sb[i] = static_cast<std::uint16_t>(s & 0xFF);
+                da[i] = static_cast<std::uint16_t>(d >> 24);
+                dr[i] = static_cast<std::uint16_t>((d >> 16) & 0xFF);
+                dg[i] = static_cast<std::uint16_t>((d >> 8) & 0xFF);
+                db[i] = static_cast<std::uint16_t>(d & 0xFF);
+            }
+            for (int i = 0; i < n; ++i) {
+                // Tinted (x * 255 / 255 is x, so an untinted picture goes the same way).
+                std::uint16_t a = d255(static_cast<std::uint16_t>(sa[i] * ta));
+                std::uint16_t r = d255(static_cast<std::uint16_t>(sr[i] * tr));
+                std::uint16_t g = d255(static_cast<std::uint16_t>(sg[i] * tg));
+                std::uint16_t b = d255(static_cast<std::uint16_t>(sb[i] * tb));
+                std::uint16_t inv = static_cast<std::uint16_t>(255 - a);
+                dr[i] = static_cast<std::uint16_t>(d255(static_cast<std::uint16_t>(r * a)) + d255(static_cast<std::uint16_t>(inv * dr[i])));
+                dg[i] = static_cast<std::uint16_t>(d255(static_cast<std::uint16_t>(g * a)) + d255(static_cast<std::uint16_t>(inv * dg[i])));
+                db[i] = static_cast<std::uint16_t>(d255(static_cast<std::uint16_t>(b * a)) + d255(static_cast<std::uint16_t>(inv * db[i])));
+                da[i] = static_cast<std::uint16_t>(a + d255(static_cast<std::uint16_t>(inv * da[i])));
+            }
+            for (int i = 0; i < n; ++i)
+                dst[start + i] = (std::uint32_t{da[i]} << 24) | (std::uint32_t{dr[i]} << 16) | (std::uint32_t{dg[i]} << 8) | db[i];
+        }
     }
 }
 
