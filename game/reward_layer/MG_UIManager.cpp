@@ -59,13 +59,20 @@ void MG_UIManager::on_destroyed() {
     m_backListener = 0;
 }
 
-// The back key presses the frontmost pop-up's close or decline control, as a tap on it would;
-// without a pop-up, or while the frontmost one offers no such control, it does nothing.
+// The back key presses the frontmost pop-up's close or decline control (its panel table entry's
+// back buttons), as a tap on it would; without a pop-up, or while the frontmost one offers no such
+// control, it does nothing.
 bool MG_UIManager::OnBackKey() {
     if (Panel_Stack.empty())
         return false;
     MG_UIBase* top = Panel_Stack.back();
-    engine::Button* control = top ? FindBackButton(top->node()) : nullptr;
+    if (!top)
+        return false;
+    const MG_PanelInfo* info = nullptr;
+    for (const auto& [type, panel] : LoadedPanel_Dic)
+        if (panel.get() == top)
+            info = MG_FindPanel(type);
+    engine::Button* control = info ? FindBackButton(top->node(), info->backButtons) : nullptr;
     if (!control)
         return false;
     engine::log_info("back key: {} on {}", control->node()->name(), top->node()->name());
