@@ -338,6 +338,7 @@ bool SdlRenderDevice::update_texture(const Texture* texture, const PixelRect& re
 }
 
 void SdlRenderDevice::release_texture(const Texture* texture) {
+    m_upright.forget(texture);
     std::erase_if(m_pixel_textures, [&](const auto& t) { return t.get() == texture; });
 }
 
@@ -589,8 +590,8 @@ void SdlRenderDevice::draw_plain(const Placement& at, const ImageDraw& d, Tint t
     if (w <= 0 || h <= 0)
         return;
     if (at.aligned && m_canvas && m_canvas_fills) {
-        // The renderer blends a translucent fill channel by channel; a full-screen veil cost
-        // milliseconds. The same pixels, two lanes a word.
+        // The renderer blends a translucent fill one channel of one pixel at a time: a pop-up's
+        // full-screen veil cost milliseconds. The same pixels, four at a time.
         SDL_RenderFlush(m_renderer);
         PixelBox box = clip_box();
         box.x0 = std::max(box.x0, at.x + x);

@@ -27,6 +27,15 @@ const SDL_Surface* SdlUprightPictures::find(const SdlTexture& texture, int width
     return m_pictures.emplace(key, Picture{std::move(picture), frame, bytes}).first->second.surface.get();
 }
 
+void SdlUprightPictures::forget(const void* texture) {
+    std::erase_if(m_pictures, [&](const auto& e) {
+        if (e.first.texture != texture)
+            return false;
+        m_bytes -= e.second.bytes;
+        return true;
+    });
+}
+
 void SdlUprightPictures::trim(std::uint64_t unused_since) {
     std::erase_if(m_pictures, [&](const auto& e) {
         if (e.second.last_used >= unused_since)

@@ -28,6 +28,8 @@ public:
 
     // Drops what was not drawn since the given frame.
     void trim(std::uint64_t unused_since);
+    // Drops the pictures of a texture that is going away (its address may be reused).
+    void forget(const void* texture);
 
     std::size_t bytes() const { return m_bytes; }
     std::size_t count() const { return m_pictures.size(); }
