@@ -936,7 +936,7 @@ void add_builtin_script_commands(ScriptRunner& runner) {
          true});
 
     // --- the network ---
-    add({"http", "hold|wait SECONDS", refuse("http needs hold, wait, replay or answer"), {}});
+    add({"http", "hold|wait SECONDS | replay on|off | answer ...", refuse("http needs hold, wait, replay or answer"), {}});
     // What recordings write: requests send nothing and take their answers from the lines.
     add({"http replay", "on|off", words(2, {1}, "http replay needs on or off", [](const Words& w) -> Why {
              if (w[2].text != "on" && w[2].text != "off")
