@@ -178,6 +178,21 @@ TEST(SessionRecorderWordsTest, PlainTextsComeBackFromTheScriptReaderAsTheyWere) 
     }
 }
 
+TEST_F(SessionRecorderTest, ALayoutIsRecordedByItsAbsolutePath) {
+    // The replay runs from another folder, without --layout: the line must find the file itself.
+    recorder.layout("tests/data/runner/TwoButtons.json");
+    const std::string expected = "layout \"" + (std::filesystem::current_path() / "tests/data/runner/TwoButtons.json").string() + "\"\n";
+    EXPECT_TRUE(text().ends_with(expected)) << text();
+}
+
+TEST_F(SessionRecorderTest, TheFileHoldsTheSessionWhileItRunsNotOnlyOnceClosed) {
+    // A crash closes nothing: what was written must already be in the file.
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_NE(ss.str().find("seed 42\n"), std::string::npos) << ss.str();
+}
+
 TEST(SessionRecorderOpenTest, AFileThatCannotBeWrittenRecordsNothing) {
     SessionRecorder recorder;
     EXPECT_FALSE(recorder.open("/nonexistent-folder/x.replay", 1, *DateTime::parse("2026-01-05 10:00:00")));
