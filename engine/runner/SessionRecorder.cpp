@@ -222,7 +222,7 @@ void SessionRecorder::frame(double dt) {
             commit();
         ++m_frames;
     } else {
-        begin(fmt::format("frame {:.17g}", dt));
+        begin(fmt::format("frame {}", dt)); // the shortest digits that read back as the same double
     }
 }
 
