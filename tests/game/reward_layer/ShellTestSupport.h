@@ -26,6 +26,7 @@
 #include <functional>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,31 @@ inline void use_audio_stand_in() {
 inline std::filesystem::path test_layouts_dir() {
     return std::filesystem::path(PA_TESTS_DIR) / "data" / "game_layouts";
 }
+
+// An assets folder made once for the run and removed at its end: `fill` copies the layouts, sprites
+// and clips a group of tests needs into it (`copy_all` overwrites what an earlier copy put there).
+class RunAssetsFolder {
+public:
+    static constexpr auto copy_all = std::filesystem::copy_options::recursive |
+                                     std::filesystem::copy_options::overwrite_existing;
+
+    RunAssetsFolder(const std::string& prefix, const std::function<void(const std::filesystem::path&)>& fill)
+        : m_path(std::filesystem::temp_directory_path() / (prefix + std::to_string(std::random_device{}()))) {
+        std::filesystem::create_directories(m_path);
+        fill(m_path);
+    }
+    ~RunAssetsFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    RunAssetsFolder(const RunAssetsFolder&) = delete;
+    RunAssetsFolder& operator=(const RunAssetsFolder&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
 
 // The veil that dims stacked pop-ups, exactly as the start scene carries it under its pop-up root.
 inline nlohmann::json stack_veil() {

@@ -41,19 +41,11 @@ inline void write_trace_panel(const fs::path& file, const char* name, const char
                         << type << "\", \"label\": \"" << label << "\" } ] }\n";
 }
 
-// Made once per run and removed at its end.
+// The test layouts with the shipped dice board, dice slot machine and energy purchase over them,
+// the shipped sprites, clips and configuration, and trace panels for what a landing opens.
 inline const fs::path& assets_dir(const fs::path& shipped) {
-    struct Folder {
-        fs::path path;
-        ~Folder() {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    };
-    static const Folder folder{[&] {
-        fs::path d = fs::temp_directory_path() / ("pa-dice-assets-" + std::to_string(std::random_device{}()));
-        const auto opts = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-        fs::create_directories(d);
+    static const shell_test::RunAssetsFolder folder("pa-dice-assets-", [&](const fs::path& d) {
+        const auto opts = shell_test::RunAssetsFolder::copy_all;
         fs::copy(shell_test::test_layouts_dir(), d, opts);
         fs::copy(shipped / "MG_SpriteAltas", d / "MG_SpriteAltas", opts);
         fs::copy(shipped / "MG_AudioClips", d / "MG_AudioClips", opts);
@@ -70,9 +62,8 @@ inline const fs::path& assets_dir(const fs::path& shipped) {
   "rect": { "anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0] },
   "components": [ { "type": "CanvasGroup" }, { "type": "Test_DiceMenuPanel" } ]
 })";
-        return d;
-    }()};
-    return folder.path;
+    });
+    return folder.path();
 }
 
 } // namespace dice_test
