@@ -175,7 +175,8 @@ public:
         auto calls = std::move(pending);
         pending.clear();
         for (auto& call : calls)
-            call();
+            if (call)
+                call();
     }
     int Count(const std::string& what) const {
         int n = 0;
