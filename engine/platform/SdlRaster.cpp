@@ -6,14 +6,16 @@ namespace engine {
 
 namespace {
 
-// The bounding box of the pixels with any alpha; empty when there are none.
-SDL_Rect visible_bounds(const SDL_Surface* s) {
+// The bounding box of the pixels with any alpha; empty when there are none. Counts them too.
+SDL_Rect visible_bounds(const SDL_Surface* s, std::size_t& visible) {
     int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    visible = 0;
     for (int y = 0; y < s->h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         int first = -1, last = -1;
         for (int x = 0; x < s->w; ++x) {
             if (row[x] >> 24) {
+                ++visible;
                 if (first < 0)
                     first = x;
                 last = x;
@@ -49,7 +51,7 @@ std::unique_ptr<SdlRaster> SdlRaster::create(SDL_Renderer* renderer, SDL_Surface
     r->m_content = {0, 0, picture->w, picture->h};
     if (picture->format->format == SDL_PIXELFORMAT_ARGB8888) {
         bool locked = SDL_MUSTLOCK(picture) && SDL_LockSurface(picture) == 0;
-        r->m_content = visible_bounds(picture);
+        r->m_content = visible_bounds(picture, r->m_visible_pixels);
         if (locked)
             SDL_UnlockSurface(picture);
     }
@@ -159,8 +161,26 @@ void SdlRaster::copy(const RasterTarget& target, const SDL_Rect& part, int x, in
     }
 }
 
-void SdlRaster::copy_scaled(SDL_Renderer* renderer, const SDL_Rect& part, const SDL_Rect& target, Tint tint) {
+void SdlRaster::copy_part(const RasterTarget& target, const SDL_Rect& part, int x, int y, Tint tint, bool opaque) {
+    if (!opaque || tint.a != 255) {
+        copy(target, part, x, y, tint);
+        return;
+    }
+    apply(tint, false);
+    SDL_Rect dst{x, y, part.w, part.h};
+    SDL_RenderCopy(target.renderer, m_texture, &part, &dst);
+}
+
+void SdlRaster::copy_scaled(SDL_Renderer* renderer, const SDL_Rect& part, const SDL_Rect& target, Tint tint,
+                            bool nearest) {
     apply(tint, true);
+    if (nearest != m_nearest) {
+        // The software renderer reads the scale mode when it runs a queued copy, not when the
+        // copy was queued: what is queued must run first.
+        SDL_RenderFlush(renderer);
+        SDL_SetTextureScaleMode(m_texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        m_nearest = nearest;
+    }
     SDL_RenderCopy(renderer, m_texture, &part, &target);
 }
 

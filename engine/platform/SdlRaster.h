@@ -56,6 +56,8 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     std::size_t bytes() const { return static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4; }
+    // About what the run-length encoded copy for direct blits holds (its visible pixels); 0 without one.
+    std::size_t encoded_bytes() const { return m_encoded ? m_visible_pixels * 4 : 0; }
     SDL_Texture* texture() const { return m_texture; }
     // Every pixel fully opaque (known for pictures large enough to have a plan).
     bool opaque() const { return m_opaque; }
@@ -63,9 +65,15 @@ public:
     // Copies the part (sx, sy, sw, sh) of the picture unscaled with its top-left at (x, y) of the
     // render target.
     void copy(const RasterTarget& target, const SDL_Rect& part, int x, int y, Tint tint);
+    // Copies a part whose opacity is known (a picture on a packed page): an opaque part at full
+    // alpha is copied without blending, anything else as copy() does.
+    void copy_part(const RasterTarget& target, const SDL_Rect& part, int x, int y, Tint tint, bool opaque);
     // Copies a part into a target rectangle of another size (a picture in the middle of a size
-    // animation); no plan is used.
-    void copy_scaled(SDL_Renderer* renderer, const SDL_Rect& part, const SDL_Rect& target, Tint tint);
+    // animation); no plan is used. nearest: sample the nearest pixel instead of filtering, for
+    // the stretched edges of a sliced picture, which are alike along their length anyway and
+    // stretch several times faster that way.
+    void copy_scaled(SDL_Renderer* renderer, const SDL_Rect& part, const SDL_Rect& target, Tint tint,
+                     bool nearest = false);
     // Before SDL_RenderGeometry: blended, no texture tint (the vertices carry it).
     void prepare_geometry();
     // Editable rasters: uploads a part of the picture again (the picture's own pixels of `part`).
@@ -87,9 +95,11 @@ private:
     SDL_Rect m_content{0, 0, 0, 0}; // the smallest rectangle holding every visible pixel
     bool m_opaque = false;
     bool m_editable = false;
+    std::size_t m_visible_pixels = 0;
     // What the texture is set to now, so unchanged state costs no SDL call.
     Tint m_tint;
     bool m_blend = true;
+    bool m_nearest = false;
 };
 
 } // namespace engine

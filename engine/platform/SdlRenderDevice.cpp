@@ -211,6 +211,14 @@ bool SdlRenderDevice::start(const RenderDeviceOptions& options) {
     // canvas to be a surface of ours.
     m_raster_options.plan = m_software;
     m_raster_options.direct_blit = m_canvas != nullptr;
+    if (m_window) {
+        // A smaller window draws from the smaller pages: the canvas is shown at this scale anyway.
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+        float scale = std::min(static_cast<float>(ow) / W, static_cast<float>(oh) / H);
+        if (scale > 0)
+            m_pack_scale = scale;
+    }
 
     std::string regular = options.default_font.empty() ? kDejaVu : options.default_font.string();
     std::string bold = options.default_bold_font.empty() ? kDejaVuBold : options.default_bold_font.string();
@@ -226,6 +234,8 @@ SdlRenderDevice::~SdlRenderDevice() {
     m_texts.reset();
     m_textures.clear();
     m_pixel_textures.clear();
+    m_packed.clear();
+    m_pages.clear();
     m_fonts.reset();
     if (m_target)
         SDL_DestroyTexture(m_target);
@@ -246,7 +256,15 @@ void SdlRenderDevice::warn_once(const std::string& what, const std::string& text
 }
 
 SdlRenderStats SdlRenderDevice::stats() const {
-    return {m_raster_stats.made, m_texts->stats().rendered, m_finished};
+    SdlRenderStats out{m_raster_stats.made, m_texts->stats().rendered, m_finished};
+    for (const auto& [file, page] : m_pages) {
+        out.pages_loaded += page->loads();
+        out.pages_resident += page->resident() ? 1 : 0;
+        out.picture_bytes += page->bytes();
+    }
+    for (const auto& [file, texture] : m_textures)
+        out.picture_bytes += texture->bytes();
+    return out;
 }
 
 // --- textures ---
@@ -288,6 +306,42 @@ const Texture* SdlRenderDevice::load_texture(const std::filesystem::path& file) 
     }
     const Texture* out = texture.get();
     m_textures.emplace(key, std::move(texture));
+    return out;
+}
+
+const Texture* SdlRenderDevice::load_packed(const PackedPicture& picture) {
+    std::string key = picture.source.lexically_normal().generic_string();
+    if (auto it = m_packed.find(key); it != m_packed.end())
+        return it->second.get();
+    // The scale nearest the device's; of two as near, the larger (drawn smaller, it stays sharp).
+    float chosen = 0;
+    for (const PackedRegion& r : picture.regions) {
+        float d = std::fabs(r.scale - m_pack_scale), best = std::fabs(chosen - m_pack_scale);
+        if (chosen == 0 || d < best - 1e-4f || (std::fabs(d - best) <= 1e-4f && r.scale > chosen))
+            chosen = r.scale;
+    }
+    std::vector<PackedPart> parts;
+    for (const PackedRegion& r : picture.regions) {
+        if (r.scale != chosen)
+            continue;
+        std::string file = r.page.lexically_normal().generic_string();
+        auto& page = m_pages[file];
+        if (!page)
+            page = std::make_unique<SdlPage>(file, r.page_opaque);
+        PackedPart part;
+        part.page = page.get();
+        part.rect = {r.x, r.y, r.width, r.height};
+        part.border = iround(r.border);
+        part.opaque = r.opaque;
+        if (r.fill)
+            part.fill = to_tint(*r.fill);
+        parts.push_back(part);
+    }
+    if (parts.empty())
+        return nullptr;
+    auto texture = SdlTexture::from_packed(key, picture.natural_size, std::move(parts), this);
+    const Texture* out = texture.get();
+    m_packed.emplace(key, std::move(texture));
     return out;
 }
 
@@ -438,15 +492,24 @@ void SdlRenderDevice::end_frame() {
     }
     m_in_frame = false;
     ++m_finished;
-    if (m_finished % 120 == 0) {
-        if (m_frame > kRasterIdleFrames)
-            for (auto& [path, texture] : m_textures)
-                texture->trim(m_frame - kRasterIdleFrames);
-        if (m_frame > kRasterIdleFrames)
-            for (auto& texture : m_pixel_textures)
-                texture->trim(m_frame - kRasterIdleFrames);
-        m_fonts->trim();
+    if (m_finished % 60 == 0)
+        trim_pictures();
+}
+
+void SdlRenderDevice::trim_pictures() {
+    if (m_frame > kRasterIdleFrames) {
+        for (auto& [path, texture] : m_textures)
+            texture->trim(m_frame - kRasterIdleFrames);
+        for (auto& texture : m_pixel_textures)
+            texture->trim(m_frame - kRasterIdleFrames);
     }
+    // The menu and the current game draw every frame and keep their pages; a closed pop-up's go.
+    if (m_frame > kPageIdleFrames)
+        for (auto& [file, page] : m_pages)
+            if (page->resident() && page->last_used() < m_frame - kPageIdleFrames)
+                page->release();
+    if (m_finished % 120 == 0)
+        m_fonts->trim();
 }
 
 // --- debug lines ---
@@ -670,6 +733,14 @@ void SdlRenderDevice::draw_image(const ImageDraw& d) {
     assert(texture->owner() == this && "RenderDevice::draw_image: the texture comes from another device");
     if (texture->owner() != this)
         return;
+    if (texture->packed()) {
+        if (draw_packed(at, d, *texture, tint))
+            return;
+        // The picture's own file draws what the pages cannot.
+        texture = const_cast<SdlTexture*>(static_cast<const SdlTexture*>(load_texture(texture->source())));
+        if (!texture)
+            return;
+    }
 
     RasterKey key{at.w, at.h, 0, 0, 0, 0};
     Piece single{0, 0, at.w, at.h, 0, 0};
@@ -744,6 +815,192 @@ void SdlRenderDevice::draw_image(const ImageDraw& d) {
         return;
     }
     draw_pieces(at, found.raster, found.exact, key.width, key.height, pieces, count, tint);
+}
+
+// --- packed pictures ---
+
+bool SdlRenderDevice::draw_packed(const Placement& at, const ImageDraw& d, const SdlTexture& texture, Tint tint) {
+    const Rect& r = d.local_rect;
+    bool sliced = d.mode == ImageDrawMode::Sliced && d.slice_border > 0;
+    bool tiled = d.uv_scale != Vec2{1, 1} || d.uv_offset != Vec2{0, 0};
+    bool radial = d.mode == ImageDrawMode::FilledRadial && d.fill_amount < 1;
+    bool partial = d.mode == ImageDrawMode::FilledHorizontal || d.mode == ImageDrawMode::FilledVertical;
+
+    // A sliced picture is cut from the picture at its natural size in pixels.
+    int want_w = at.w, want_h = at.h;
+    if (sliced) {
+        Vec2 natural = texture.natural_size();
+        want_w = std::max(1, iround(natural.x * at.w / r.width));
+        want_h = std::max(1, iround(natural.y * at.h / r.height));
+    }
+    const PackedPart* part = texture.part_for(want_w, want_h);
+    if (!part)
+        return false;
+
+    if (part->fill) {
+        // A picture of one colour (a dimming mask) is a filled rectangle: no pixels to read.
+        Tint c{static_cast<Uint8>(part->fill->r * tint.r / 255), static_cast<Uint8>(part->fill->g * tint.g / 255),
+               static_cast<Uint8>(part->fill->b * tint.b / 255), static_cast<Uint8>(part->fill->a * tint.a / 255)};
+        if (c.a == 0)
+            return true;
+        if (m_clear_pending && m_clips.empty() && at.covers_canvas() && c.a == 255 && !partial && !radial)
+            m_clear_pending = false;
+        ensure_cleared();
+        if (radial)
+            draw_radial(at, nullptr, d, c);
+        else
+            draw_plain(at, d, c);
+        return true;
+    }
+    if (radial || (tiled && (!at.aligned || d.mode != ImageDrawMode::Simple)) || (sliced && !at.aligned))
+        return false;
+
+    SdlRaster* page = part->page->raster(m_renderer, m_raster_options, m_frame);
+    if (!page)
+        return false;
+    const SDL_Rect& src = part->rect;
+    bool exact = src.w == at.w && src.h == at.h;
+    if (m_clear_pending && m_clips.empty() && at.covers_canvas() && tint.a == 255 && exact && part->opaque &&
+        d.mode == ImageDrawMode::Simple && !tiled)
+        m_clear_pending = false;
+    ensure_cleared();
+
+    if (sliced) {
+        draw_packed_sliced(at, d, page, *part, tint);
+        return true;
+    }
+    if (tiled) {
+        draw_packed_tiled(at, d, page, *part, tint);
+        return true;
+    }
+
+    // The visible part of the picture, in pixels of the drawn rectangle.
+    int x = 0, y = 0, w = at.w, h = at.h;
+    float f = std::clamp(d.fill_amount, 0.0f, 1.0f);
+    if (d.mode == ImageDrawMode::FilledHorizontal) {
+        w = iround(at.w * f);
+        if (!d.fill_origin_start)
+            x = at.w - w;
+    } else if (d.mode == ImageDrawMode::FilledVertical) {
+        h = iround(at.h * f);
+        if (d.fill_origin_start) // from the bottom
+            y = at.h - h;
+    }
+    if (w <= 0 || h <= 0)
+        return true;
+    float fx = static_cast<float>(src.w) / static_cast<float>(at.w);
+    float fy = static_cast<float>(src.h) / static_cast<float>(at.h);
+
+    if (!at.aligned) {
+        // Turned or mirrored: one quad textured with the picture's part of the page.
+        float pw = static_cast<float>(page->width()), ph = static_cast<float>(page->height());
+        float u0 = (src.x + x * fx) / pw, u1 = (src.x + (x + w) * fx) / pw;
+        float v0 = (src.y + y * fy) / ph, v1 = (src.y + (y + h) * fy) / ph;
+        SDL_Color c{tint.r, tint.g, tint.b, tint.a};
+        auto px0 = static_cast<float>(x), py0 = static_cast<float>(y);
+        auto px1 = static_cast<float>(x + w), py1 = static_cast<float>(y + h);
+        SDL_Vertex v[4] = {{at.point(px0, py0), c, {u0, v0}},
+                           {at.point(px1, py0), c, {u1, v0}},
+                           {at.point(px1, py1), c, {u1, v1}},
+                           {at.point(px0, py1), c, {u0, v1}}};
+        m_vertices.assign(v, v + 4);
+        m_indices.assign({0, 1, 2, 0, 2, 3});
+        page->prepare_geometry();
+        geometry(page->texture());
+        return true;
+    }
+    if (exact) {
+        page->copy_part(target(), SDL_Rect{src.x + x, src.y + y, w, h}, at.x + x, at.y + y, tint, part->opaque);
+        return true;
+    }
+    SDL_Rect from{src.x + iround(x * fx), src.y + iround(y * fy), std::max(1, iround(w * fx)), std::max(1, iround(h * fy))};
+    page->copy_scaled(m_renderer, from, SDL_Rect{at.x + x, at.y + y, w, h}, tint);
+    return true;
+}
+
+void SdlRenderDevice::draw_packed_sliced(const Placement& at, const ImageDraw& d, SdlRaster* page,
+                                         const PackedPart& part, Tint tint) {
+    // Corners copied, edges stretched along their length, the middle both ways; as the sliced
+    // rasters of SVG files are cut, only straight from the page.
+    const SDL_Rect& src = part.rect;
+    const Rect& r = d.local_rect;
+    float sx = at.w / r.width, sy = at.h / r.height; // pixels per local unit
+    int src_bx = std::min(part.border, src.w / 2), src_by = std::min(part.border, src.h / 2);
+    int bx = std::max(1, iround(d.slice_border * sx)), by = std::max(1, iround(d.slice_border * sy));
+    int dst_bx = std::min(bx, at.w / 2), dst_by = std::min(by, at.h / 2);
+    const int xs[4] = {0, src_bx, src.w - src_bx, src.w};
+    const int ys[4] = {0, src_by, src.h - src_by, src.h};
+    const int xd[4] = {0, dst_bx, at.w - dst_bx, at.w};
+    const int yd[4] = {0, dst_by, at.h - dst_by, at.h};
+    // Borders that meet in the middle (a pill) leave no middle to stretch: the row or column
+    // where they meet stands in for it.
+    auto span = [](const int (&edges)[4], int index, int size) {
+        int from = edges[index], length = edges[index + 1] - edges[index];
+        if (index == 1 && length <= 0) {
+            from = std::clamp(edges[1] - 1, 0, std::max(0, size - 1));
+            length = size > 0 ? 1 : 0;
+        }
+        return std::pair{from, length};
+    };
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            auto [x, w] = span(xs, i, src.w);
+            auto [y, h] = span(ys, j, src.h);
+            SDL_Rect to{at.x + xd[i], at.y + yd[j], xd[i + 1] - xd[i], yd[j + 1] - yd[j]};
+            if (w <= 0 || h <= 0 || to.w <= 0 || to.h <= 0)
+                continue;
+            SDL_Rect from{src.x + x, src.y + y, w, h};
+            if (from.w == to.w && from.h == to.h)
+                page->copy_part(target(), from, to.x, to.y, tint, part.opaque);
+            else
+                // Edges and the middle are alike along what is stretched; corners are only
+                // scaled during a size animation and are filtered then.
+                page->copy_scaled(m_renderer, from, to, tint, i == 1 || j == 1);
+        }
+    }
+}
+
+void SdlRenderDevice::draw_packed_tiled(const Placement& at, const ImageDraw& d, SdlRaster* page,
+                                        const PackedPart& part, Tint tint) {
+    float us = std::fabs(d.uv_scale.x), vs = std::fabs(d.uv_scale.y);
+    if (us < 1e-4f || vs < 1e-4f)
+        return;
+    // One repeat of the picture in pixels; the strip is cut where the repeats meet.
+    int tw = std::max(1, iround(at.w / us)), th = std::max(1, iround(at.h / vs));
+    std::size_t expected = static_cast<std::size_t>(at.w / tw + 2) * static_cast<std::size_t>(at.h / th + 2);
+    if (expected > kMaxTilePieces) {
+        warn_once("tiles:" + part.page->file(), fmt::format("a packed picture drawn repeated {} x {} times; too many "
+                                                            "pieces, not drawn",
+                                                            us, vs));
+        return;
+    }
+    const SDL_Rect& src = part.rect;
+    float fx = static_cast<float>(src.w) / static_cast<float>(tw), fy = static_cast<float>(src.h) / static_cast<float>(th);
+    bool exact = src.w == tw && src.h == th;
+    float u = d.uv_offset.x - std::floor(d.uv_offset.x);
+    float v_top = d.uv_offset.y + vs;
+    float v = v_top - std::floor(v_top);
+    int sx0 = std::min(tw - 1, static_cast<int>(std::floor(u * tw)));
+    int sy0 = static_cast<int>(std::floor((1 - v) * th)) % th;
+    for (int dy = 0, sy = sy0; dy < at.h; sy = 0) {
+        int rows = std::min(th - sy, at.h - dy);
+        for (int dx = 0, sx = sx0; dx < at.w; sx = 0) {
+            int cols = std::min(tw - sx, at.w - dx);
+            if (exact) {
+                page->copy_part(target(), SDL_Rect{src.x + sx, src.y + sy, cols, rows}, at.x + dx, at.y + dy, tint,
+                                part.opaque);
+            } else {
+                SDL_Rect from{src.x + iround(sx * fx), src.y + iround(sy * fy), std::max(1, iround(cols * fx)),
+                              std::max(1, iround(rows * fy))};
+                from.w = std::min(from.w, src.x + src.w - from.x);
+                from.h = std::min(from.h, src.y + src.h - from.y);
+                if (from.w > 0 && from.h > 0)
+                    page->copy_scaled(m_renderer, from, SDL_Rect{at.x + dx, at.y + dy, cols, rows}, tint);
+            }
+            dx += cols;
+        }
+        dy += rows;
+    }
 }
 
 // --- text ---

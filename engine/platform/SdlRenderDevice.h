@@ -25,6 +25,9 @@ struct SdlRenderStats {
     std::uint64_t rasters_made = 0; // pictures rasterised from SVG/PNG files
     std::uint64_t texts_rendered = 0;
     std::uint64_t frames = 0;
+    std::uint64_t pages_loaded = 0;   // packed atlas pages decoded and uploaded so far
+    std::size_t pages_resident = 0;   // pages held now
+    std::size_t picture_bytes = 0;    // pixel memory of the pages and rasters held now (texts aside)
 };
 
 class SdlRenderDevice final : public RenderDevice {
@@ -37,6 +40,7 @@ public:
     ~SdlRenderDevice() override;
 
     const Texture* load_texture(const std::filesystem::path& file) override;
+    const Texture* load_packed(const PackedPicture& picture) override;
     const Texture* create_texture(const std::string& name, int width, int height) override;
     bool update_texture(const Texture* texture, const PixelRect& region, const std::uint32_t* pixels,
                         int pitch) override;
@@ -65,6 +69,12 @@ public:
     void set_direct_blits(bool on) { m_raster_options.direct_blit = on && m_canvas; }
     RasterOptions raster_options() const { return m_raster_options; }
     bool software() const { return m_software; }
+    // The scale of packed pages drawn from (the one nearest this is picked per sprite): 1 headless,
+    // the window's scale on the canvas otherwise. Applies to sprites loaded from then on.
+    float pack_scale() const { return m_pack_scale; }
+    void set_pack_scale(float scale) { m_pack_scale = scale > 0 ? scale : 1.0f; }
+    // Frames a page may go undrawn before it is given back (a pop-up closed, a game left).
+    static constexpr std::uint64_t kPageIdleFrames = 300;
 
 private:
     SdlRenderDevice() = default;
@@ -80,6 +90,14 @@ private:
     void draw_pieces(const Placement& at, SdlRaster* raster, bool exact, int src_w, int src_h, const Piece* pieces,
                      std::size_t count, Tint tint);
     void draw_plain(const Placement& at, const ImageDraw& d, Tint tint);
+    // Draws an image of a packed sprite from its page; false when this draw needs the source
+    // file's path instead (its page is broken, or a shape the pages do not draw).
+    bool draw_packed(const Placement& at, const ImageDraw& d, const SdlTexture& texture, Tint tint);
+    void draw_packed_sliced(const Placement& at, const ImageDraw& d, SdlRaster* page, const PackedPart& part,
+                            Tint tint);
+    void draw_packed_tiled(const Placement& at, const ImageDraw& d, SdlRaster* page, const PackedPart& part,
+                           Tint tint);
+    void trim_pictures();
     void draw_radial(const Placement& at, SdlRaster* raster, const ImageDraw& d, Tint tint);
     void geometry(SDL_Texture* texture); // draws m_vertices / m_indices
     void ensure_cleared();
@@ -116,6 +134,10 @@ private:
     // Pictures made from pixels at run time, kept apart from the file cache: they have no file,
     // their pixels change, and they live until released.
     std::vector<std::unique_ptr<SdlTexture>> m_pixel_textures;
+    // Packed atlas pages by file, and the sprites drawn from them by source file.
+    std::unordered_map<std::string, std::unique_ptr<SdlPage>> m_pages;
+    std::unordered_map<std::string, std::unique_ptr<SdlTexture>> m_packed;
+    float m_pack_scale = 1.0f;
     // Clip rectangles in canvas pixels, each already narrowed by those below it.
     std::vector<SDL_Rect> m_clips;
     std::set<std::string> m_bad_files;
