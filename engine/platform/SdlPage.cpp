@@ -7,7 +7,7 @@
 
 namespace engine {
 
-SdlRaster* SdlPage::raster(SDL_Renderer* renderer, RasterOptions options, std::uint64_t frame) {
+SdlRaster* SdlPage::raster(SDL_Renderer* renderer, SDL_Surface* canvas, RasterOptions options, std::uint64_t frame) {
     m_last_used = frame;
     if (m_raster || m_failed)
         return m_raster.get();
@@ -33,6 +33,9 @@ SdlRaster* SdlPage::raster(SDL_Renderer* renderer, RasterOptions options, std::u
                     m_file, picture->w, picture->h, SDL_GetError());
         return nullptr;
     }
+    picture.reset();
+    if (options.direct_blit)
+        m_raster->encode_for(canvas);
     m_bytes = m_raster->bytes() + m_raster->encoded_bytes();
     ++m_loads;
     return m_raster.get();

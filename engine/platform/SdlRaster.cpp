@@ -90,6 +90,18 @@ std::unique_ptr<SdlRaster> SdlRaster::create_editable(SDL_Renderer* renderer, SD
     return r;
 }
 
+void SdlRaster::encode_for(SDL_Surface* canvas) {
+    if (!m_encoded || !canvas || (m_content.x == 0 && m_content.y == 0))
+        return;
+    SDL_Rect clip;
+    SDL_GetClipRect(canvas, &clip);
+    SDL_SetClipRect(canvas, nullptr);
+    SDL_Rect src{0, 0, 1, 1}; // above or left of every visible pixel: transparent
+    SDL_Rect dst{0, 0, 1, 1};
+    SDL_BlitSurface(m_encoded.get(), &src, canvas, &dst);
+    SDL_SetClipRect(canvas, &clip);
+}
+
 bool SdlRaster::update(SDL_Surface* picture, const SDL_Rect& part) {
     const auto* first = static_cast<const Uint8*>(picture->pixels) + part.y * picture->pitch + part.x * 4;
     return SDL_UpdateTexture(m_texture, &part, first, picture->pitch) == 0;

@@ -76,6 +76,11 @@ public:
                      bool nearest = false);
     // Before SDL_RenderGeometry: blended, no texture tint (the vertices carry it).
     void prepare_geometry();
+    // Run-length encodes the copy for direct blits onto this canvas now rather than at its first
+    // blit: until then SDL keeps it unencoded as well, and a frame that loads many pages at once
+    // would hold all of those copies together. Blits one fully transparent pixel, so the canvas
+    // is unchanged; a picture with no transparent margin is left to its first blit.
+    void encode_for(SDL_Surface* canvas);
     // Editable rasters: uploads a part of the picture again (the picture's own pixels of `part`).
     bool update(SDL_Surface* picture, const SDL_Rect& part);
     bool editable() const { return m_editable; }

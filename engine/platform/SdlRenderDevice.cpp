@@ -855,7 +855,8 @@ bool SdlRenderDevice::draw_packed(const Placement& at, const ImageDraw& d, const
     if (radial || (tiled && (!at.aligned || d.mode != ImageDrawMode::Simple)) || (sliced && !at.aligned))
         return false;
 
-    SdlRaster* page = part->page->raster(m_renderer, m_raster_options, m_frame);
+    SdlRaster* page =
+        part->page->raster(m_renderer, m_raster_options.direct_blit ? m_canvas.get() : nullptr, m_raster_options, m_frame);
     if (!page)
         return false;
     const SDL_Rect& src = part->rect;

@@ -242,6 +242,17 @@ void SpriteAtlas::read_settings(const std::filesystem::path& file) {
                 log_error("sprite atlas '{}': atlas.json: sprite '{}': 'border' must be a number of at least 0",
                           m_name, name);
         }
+        // Read by the build's packer only; checked here so that a mistake shows in the game's log.
+        if (auto sizes = settings.find("sizes"); sizes != settings.end()) {
+            bool ok = sizes->is_array();
+            for (const auto& size : ok ? *sizes : nlohmann::json::array())
+                ok = ok && size.is_array() && size.size() == 2 && size[0].is_number() && size[1].is_number() &&
+                     size[0].get<float>() > 0 && size[1].get<float>() > 0;
+            if (!ok)
+                log_error("sprite atlas '{}': atlas.json: sprite '{}': 'sizes' must be a list of [width, height] "
+                          "above 0; the packer ignores what is not",
+                          m_name, name);
+        }
     }
 }
 

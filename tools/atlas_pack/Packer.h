@@ -36,7 +36,7 @@ struct PackOptions {
     int padding = 2;      // transparent pixels between pictures and around the page's edge
     // A picture at least this large (either side) gets a page of its own: a full-screen
     // background then loads and goes away alone instead of holding a page of icons in memory.
-    int own_page_side = 1024;
+    int own_page_side = 512;
 };
 
 // Every item must fit on a page of max_side (less padding); callers check that first.
