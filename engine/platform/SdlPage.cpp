@@ -7,7 +7,8 @@
 
 namespace engine {
 
-SdlRaster* SdlPage::raster(SDL_Renderer* renderer, SDL_Surface* canvas, RasterOptions options, std::uint64_t frame) {
+SdlRaster* SdlPage::raster(SDL_Renderer* renderer, SDL_Surface* canvas, RasterOptions options,
+                           std::uint64_t frame) {
     m_last_used = frame;
     if (m_raster || m_failed)
         return m_raster.get();
@@ -16,9 +17,10 @@ SdlRaster* SdlPage::raster(SDL_Renderer* renderer, SDL_Surface* canvas, RasterOp
     picture = to_picture(std::move(picture));
     if (!picture) {
         m_failed = true;
-        log_warning("sprite page '{}' is missing or not a readable PNG ({}); its sprites are rasterised from their "
-                    "files",
-                    m_file, IMG_GetError());
+        log_warning(
+            "sprite page '{}' is missing or not a readable PNG ({}); its sprites are rasterised from their "
+            "files",
+            m_file, IMG_GetError());
         return nullptr;
     }
     // A page is far larger than any one picture on it: an opacity plan of the whole page would
@@ -28,9 +30,10 @@ SdlRaster* SdlPage::raster(SDL_Renderer* renderer, SDL_Surface* canvas, RasterOp
     m_raster = SdlRaster::create(renderer, picture.get(), options);
     if (!m_raster) {
         m_failed = true;
-        log_warning("sprite page '{}': the renderer refused a {} x {} picture ({}); its sprites are rasterised "
-                    "from their files",
-                    m_file, picture->w, picture->h, SDL_GetError());
+        log_warning(
+            "sprite page '{}': the renderer refused a {} x {} picture ({}); its sprites are rasterised "
+            "from their files",
+            m_file, picture->w, picture->h, SDL_GetError());
         return nullptr;
     }
     picture.reset();

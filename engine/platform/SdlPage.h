@@ -22,7 +22,8 @@ public:
     // The page's raster, loaded on first use; none when the file is missing or broken (logged
     // once: the caller then draws the pictures from their source files).
     // canvas: the surface direct blits go to (none in a window).
-    SdlRaster* raster(SDL_Renderer* renderer, SDL_Surface* canvas, RasterOptions options, std::uint64_t frame);
+    SdlRaster* raster(SDL_Renderer* renderer, SDL_Surface* canvas, RasterOptions options,
+                      std::uint64_t frame);
     bool failed() const { return m_failed; }
     bool resident() const { return m_raster != nullptr; }
     std::uint64_t last_used() const { return m_last_used; }

@@ -21,7 +21,8 @@ struct Vec {
 
 Vec read_vec(const json& node, const char* key, Vec fallback) {
     auto it = node.find(key);
-    if (it == node.end() || !it->is_array() || it->size() < 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+    if (it == node.end() || !it->is_array() || it->size() < 2 || !(*it)[0].is_number() ||
+        !(*it)[1].is_number())
         return fallback;
     return {(*it)[0].get<float>(), (*it)[1].get<float>()};
 }
@@ -96,8 +97,9 @@ private:
     void walk(const json& raw, Vec parent, Vec scale, int depth) {
         if (depth > 64) {
             if (!m_reported_depth)
-                m_out.problems.push_back("a layout nests deeper than 64 nodes (an include of itself?); the rest is "
-                                         "left out");
+                m_out.problems.push_back(
+                    "a layout nests deeper than 64 nodes (an include of itself?); the rest is "
+                    "left out");
             m_reported_depth = true;
             return;
         }
@@ -159,9 +161,8 @@ private:
         if (name.find(':') != std::string::npos)
             return;
         auto& list = m_out.sizes[name];
-        if (std::find_if(list.begin(), list.end(), [&](const DrawnSize& d) {
-                return !(d < drawn) && !(drawn < d);
-            }) == list.end())
+        if (std::find_if(list.begin(), list.end(),
+                         [&](const DrawnSize& d) { return !(d < drawn) && !(drawn < d); }) == list.end())
             list.push_back(drawn);
     }
 
@@ -174,7 +175,8 @@ private:
 
 } // namespace
 
-LayoutScan scan_layouts(const fs::path& assets, const std::string& atlas, float canvas_width, float canvas_height) {
+LayoutScan scan_layouts(const fs::path& assets, const std::string& atlas, float canvas_width,
+                        float canvas_height) {
     LayoutScan out;
     Scanner scanner(assets, atlas, out);
     scanner.m_canvas_w = canvas_width;
@@ -182,7 +184,8 @@ LayoutScan scan_layouts(const fs::path& assets, const std::string& atlas, float 
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(assets, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec) || it->path().extension() != ".json" || it->path().filename() == "atlas.json")
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json" ||
+            it->path().filename() == "atlas.json")
             continue;
         files.push_back(it->path());
     }

@@ -11,7 +11,7 @@
 namespace atlas_pack {
 
 struct DrawnSize {
-    float width = 0;  // canvas units, the node's rectangle times the scales above it
+    float width = 0; // canvas units, the node's rectangle times the scales above it
     float height = 0;
     bool sliced = false;
     bool preserve_aspect = false;

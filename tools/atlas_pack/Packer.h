@@ -32,8 +32,8 @@ struct PackResult {
 };
 
 struct PackOptions {
-    int max_side = 2048;  // no page grows beyond this either way
-    int padding = 2;      // transparent pixels between pictures and around the page's edge
+    int max_side = 2048; // no page grows beyond this either way
+    int padding = 2;     // transparent pixels between pictures and around the page's edge
     // A picture at least this large (either side) gets a page of its own: a full-screen
     // background then loads and goes away alone instead of holding a page of icons in memory.
     int own_page_side = 512;

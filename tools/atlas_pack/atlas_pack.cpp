@@ -30,8 +30,8 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 using engine::SurfacePtr;
+using nlohmann::json;
 
 namespace {
 
@@ -64,7 +64,8 @@ struct Target {
 };
 
 std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -175,17 +176,19 @@ SurfacePtr rasterise(const Source& s, int width, int height) {
     if (raw->w == width && raw->h == height)
         return raw;
     SurfacePtr picture = engine::make_picture(width, height);
-    if (!picture ||
-        !engine::copy_stretched(raw.get(), SDL_Rect{0, 0, raw->w, raw->h}, picture.get(), SDL_Rect{0, 0, width, height}))
+    if (!picture || !engine::copy_stretched(raw.get(), SDL_Rect{0, 0, raw->w, raw->h}, picture.get(),
+                                            SDL_Rect{0, 0, width, height}))
         return nullptr;
     return picture;
 }
 
 // The sizes a sprite is packed at (canvas units): where the layouts draw it, its natural size when
 // they never do (it is set from code) and always for sliced sprites, whose pieces are cut from it.
-std::vector<std::pair<float, float>> sizes_for(const Source& s, const std::vector<atlas_pack::DrawnSize>* drawn) {
+std::vector<std::pair<float, float>> sizes_for(const Source& s,
+                                               const std::vector<atlas_pack::DrawnSize>* drawn) {
     std::vector<std::pair<float, float>> out;
-    bool sliced = s.border > 0 && drawn && std::any_of(drawn->begin(), drawn->end(), [](const auto& d) { return d.sliced; });
+    bool sliced = s.border > 0 && drawn &&
+                  std::any_of(drawn->begin(), drawn->end(), [](const auto& d) { return d.sliced; });
     auto add = [&](float w, float h) {
         w = std::round(w);
         h = std::round(h);
@@ -225,8 +228,8 @@ std::vector<std::pair<float, float>> sizes_for(const Source& s, const std::vecto
     for (auto size : out) {
         bool large = size.first * size.second > kSmallPictureArea;
         bool covered = large && std::any_of(kept.begin(), kept.end(), [&](auto k) {
-                           return size.first * 2 > k.first && size.second * 2 > k.second && size.first <= k.first &&
-                                  size.second <= k.second;
+                           return size.first * 2 > k.first && size.second * 2 > k.second &&
+                                  size.first <= k.first && size.second <= k.second;
                        });
         if (!covered && kept.size() < kMaxSizesPerSprite)
             kept.push_back(size);
@@ -237,8 +240,8 @@ std::vector<std::pair<float, float>> sizes_for(const Source& s, const std::vecto
 
 std::string hex_colour(Uint32 argb) {
     char text[10];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF,
-                  argb >> 24);
+    std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", (argb >> 16) & 0xFF, (argb >> 8) & 0xFF,
+                  argb & 0xFF, argb >> 24);
     return text;
 }
 
@@ -299,7 +302,8 @@ int main(int argc, char** argv) {
         const Source& s = sources[i];
         auto it = scan.sizes.find(s.name);
         if (s.natural.x <= 0 || s.natural.y <= 0) {
-            std::fprintf(stderr, "atlas_pack: %s has no size (width/height or viewBox); left out of the pack\n",
+            std::fprintf(stderr,
+                         "atlas_pack: %s has no size (width/height or viewBox); left out of the pack\n",
                          s.file.string().c_str());
             continue;
         }
@@ -363,14 +367,15 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < items.size(); ++i) {
             const atlas_pack::Placement& at = packed.placements[i];
             SDL_Surface* picture = pictures[i].get();
-            engine::copy_stretched(picture, SDL_Rect{0, 0, picture->w, picture->h}, page_pixels[at.page].get(),
-                                   SDL_Rect{at.x, at.y, picture->w, picture->h});
+            engine::copy_stretched(picture, SDL_Rect{0, 0, picture->w, picture->h},
+                                   page_pixels[at.page].get(), SDL_Rect{at.x, at.y, picture->w, picture->h});
             // What the game can skip: an opaque picture is copied without blending, and a picture
             // of one colour throughout (a plain mask) is drawn as a filled rectangle.
             bool opaque = true, plain = true;
             Uint32 first = *static_cast<const Uint32*>(picture->pixels);
             for (int y = 0; y < picture->h; ++y) {
-                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + y * picture->pitch);
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
+                                                                  y * picture->pitch);
                 for (int x = 0; x < picture->w; ++x) {
                     opaque = opaque && (row[x] >> 24) == 0xFF;
                     plain = plain && row[x] == first;
@@ -378,8 +383,8 @@ int main(int argc, char** argv) {
             }
             const Target& target = targets[kept[i]];
             const Source& s = sources[target.source];
-            json region = {{"page", at.page},     {"x", at.x}, {"y", at.y}, {"w", picture->w}, {"h", picture->h},
-                           {"size", {target.width, target.height}}};
+            json region = {{"page", at.page}, {"x", at.x},       {"y", at.y},
+                           {"w", picture->w}, {"h", picture->h}, {"size", {target.width, target.height}}};
             if (s.border > 0)
                 region["border"] = s.border * scale;
             if (opaque)
@@ -396,13 +401,15 @@ int main(int argc, char** argv) {
             fs::path temp = file;
             temp += ".part";
             if (IMG_SavePNG(page_pixels[p].get(), temp.string().c_str()) != 0) {
-                std::fprintf(stderr, "atlas_pack: cannot write %s (%s)\n", temp.string().c_str(), IMG_GetError());
+                std::fprintf(stderr, "atlas_pack: cannot write %s (%s)\n", temp.string().c_str(),
+                             IMG_GetError());
                 return 1;
             }
             std::error_code ec;
             fs::rename(temp, file, ec);
             if (ec) {
-                std::fprintf(stderr, "atlas_pack: cannot write %s (%s)\n", file.string().c_str(), ec.message().c_str());
+                std::fprintf(stderr, "atlas_pack: cannot write %s (%s)\n", file.string().c_str(),
+                             ec.message().c_str());
                 return 1;
             }
             json page = {{"file", name}, {"width", page_pixels[p]->w}, {"height", page_pixels[p]->h}};

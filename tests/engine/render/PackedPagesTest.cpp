@@ -73,7 +73,8 @@ protected:
         for (std::size_t i = 0; i < a.size(); ++i)
             if (!near_within(a[i], b[i], tolerance))
                 ++off;
-        EXPECT_LE(off, a.size() / 50) << off << " of " << a.size() << " samples differ by more than " << tolerance;
+        EXPECT_LE(off, a.size() / 50)
+            << off << " of " << a.size() << " samples differ by more than " << tolerance;
     }
 };
 
@@ -85,10 +86,10 @@ TEST_F(PackedPagesTest, PackedSpritesDrawTheSvgPixels) {
         float tolerance;
     };
     const Case cases[] = {
-        {"MG_SpriteAltas/MG_Common:MG_Sprite_Common_Coin", 0, 0, false, 0.02f},        // a plain copy
-        {"MG_SpriteAltas/MG_Common:MG_Sprite_Common_Coin", 150, 150, false, 0.12f},    // scaled
-        {"MG_SpriteAltas/MG_Common:MG_Sprite_Common_Panel", 700, 460, true, 0.03f},    // sliced
-        {"MG_SpriteAltas/MG_GameRedGreenLight:MG_Sprite_RGL_BG", 0, 0, false, 0.02f},  // an opaque background
+        {"MG_SpriteAltas/MG_Common:MG_Sprite_Common_Coin", 0, 0, false, 0.02f},       // a plain copy
+        {"MG_SpriteAltas/MG_Common:MG_Sprite_Common_Coin", 150, 150, false, 0.12f},   // scaled
+        {"MG_SpriteAltas/MG_Common:MG_Sprite_Common_Panel", 700, 460, true, 0.03f},   // sliced
+        {"MG_SpriteAltas/MG_GameRedGreenLight:MG_Sprite_RGL_BG", 0, 0, false, 0.02f}, // an opaque background
         {"MG_SpriteAltas/MG_MenuPanel:MG_Sprite_Menu_BottomBar", 960, 240, true, 0.03f}, // sliced, a wide bar
     };
     for (const Case& c : cases) {

@@ -96,7 +96,8 @@ TEST(Packer, OutcomeDoesNotDependOnInputOrder) {
     PackResult second = atlas_pack::pack(shuffled);
     ASSERT_EQ(first.pages.size(), second.pages.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
-        auto at = std::find_if(shuffled.begin(), shuffled.end(), [&](const PackItem& p) { return p.key == items[i].key; });
+        auto at = std::find_if(shuffled.begin(), shuffled.end(),
+                               [&](const PackItem& p) { return p.key == items[i].key; });
         const auto& a = first.placements[i];
         const auto& b = second.placements[static_cast<std::size_t>(at - shuffled.begin())];
         EXPECT_EQ(a.page, b.page) << items[i].key;

@@ -79,8 +79,8 @@ TEST(ShippedPacks, EverySpriteIsPresentAndRegionsDoNotOverlap) {
             for (std::size_t i = 0; i < boxes.size(); ++i)
                 for (std::size_t j = i + 1; j < boxes.size(); ++j) {
                     const Box &a = boxes[i], &b = boxes[j];
-                    bool apart = a.page != b.page || a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y ||
-                                 b.y + b.h <= a.y;
+                    bool apart = a.page != b.page || a.x + a.w <= b.x || b.x + b.w <= a.x ||
+                                 a.y + a.h <= b.y || b.y + b.h <= a.y;
                     EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
                 }
         }
@@ -93,11 +93,12 @@ TEST(ShippedPacks, TheToolWritesTheSameBytesEveryRun) {
     fs::remove_all(base);
     for (const char* run : {"a", "b"}) {
         std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 '") + PA_ATLAS_PACK_TOOL + "' --assets '" +
-                          PA_ASSETS_DIR + "' --atlas MG_SpriteAltas/MG_PopPanel_Gift --out '" + (base / run).string() +
-                          "'";
+                          PA_ASSETS_DIR + "' --atlas MG_SpriteAltas/MG_PopPanel_Gift --out '" +
+                          (base / run).string() + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
-    fs::path a = base / "a" / "MG_SpriteAltas/MG_PopPanel_Gift", b = base / "b" / "MG_SpriteAltas/MG_PopPanel_Gift";
+    fs::path a = base / "a" / "MG_SpriteAltas/MG_PopPanel_Gift",
+             b = base / "b" / "MG_SpriteAltas/MG_PopPanel_Gift";
     std::size_t compared = 0;
     for (const auto& e : fs::directory_iterator(a)) {
         ++compared;
@@ -105,7 +106,8 @@ TEST(ShippedPacks, TheToolWritesTheSameBytesEveryRun) {
     }
     EXPECT_GE(compared, 3u); // the manifest and a page at each scale
     // And the build's own pack of it is the same again.
-    EXPECT_EQ(read(a / "pack.json"), read(fs::path(PA_PACKS_DIR) / "MG_SpriteAltas/MG_PopPanel_Gift/pack.json"));
+    EXPECT_EQ(read(a / "pack.json"),
+              read(fs::path(PA_PACKS_DIR) / "MG_SpriteAltas/MG_PopPanel_Gift/pack.json"));
     fs::remove_all(base);
 }
 
