@@ -11,6 +11,10 @@
 #include <cassert>
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -144,6 +148,13 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::create(const RenderDeviceOptio
 }
 
 bool SdlRenderDevice::start(const RenderDeviceOptions& options) {
+#if defined(__GLIBC__)
+    // Pages and rasters come and go in megabytes. glibc raises its mmap threshold to the largest
+    // block freed so far, after which such blocks come from the heap and stay with the process
+    // once freed; a fixed threshold gives every picture's memory back to the system when it goes.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+#endif
     if (TTF_Init() != 0) {
         log_error("render device: SDL_ttf does not start ({}); no device", TTF_GetError());
         return false;

@@ -32,16 +32,36 @@ public:
     Scanner(fs::path assets, std::string atlas, LayoutScan& out)
         : m_assets(std::move(assets)), m_prefix(std::move(atlas) + ":"), m_out(out) {}
 
+    // Notes every template some layout includes.
+    void find_includes(const fs::path& file) {
+        if (const json* doc = load(file))
+            collect_includes(*doc);
+    }
+
     void scan_file(const fs::path& file) {
         const json* doc = load(file);
         if (!doc || !doc->is_object() || !looks_like_layout(*doc))
             return;
+        std::string path = fs::relative(file, m_assets).replace_extension().generic_string();
+        m_current = m_included.count(path) ? "" : path;
         walk(*doc, Vec{m_canvas_w, m_canvas_h}, Vec{1, 1}, 0);
     }
 
     float m_canvas_w = 1080, m_canvas_h = 1920;
 
 private:
+    void collect_includes(const json& v) {
+        if (v.is_object()) {
+            if (auto inc = v.find("include"); inc != v.end() && inc->is_string())
+                m_included.insert(inc->get<std::string>());
+            for (const auto& [key, child] : v.items())
+                collect_includes(child);
+        } else if (v.is_array()) {
+            for (const json& child : v)
+                collect_includes(child);
+        }
+    }
+
     static bool looks_like_layout(const json& doc) {
         return doc.contains("children") || doc.contains("components") || doc.contains("include") ||
                doc.contains("rect");
@@ -160,6 +180,8 @@ private:
         std::string name = reference.substr(m_prefix.size());
         if (name.find(':') != std::string::npos)
             return;
+        if (!m_current.empty())
+            m_out.users[name].insert(m_current);
         auto& list = m_out.sizes[name];
         if (std::find_if(list.begin(), list.end(),
                          [&](const DrawnSize& d) { return !(d < drawn) && !(drawn < d); }) == list.end())
@@ -171,6 +193,8 @@ private:
     LayoutScan& m_out;
     std::map<std::string, json> m_docs;
     bool m_reported_depth = false;
+    std::set<std::string> m_included;
+    std::string m_current; // the layout being walked; empty for a template others include
 };
 
 } // namespace
@@ -190,6 +214,8 @@ LayoutScan scan_layouts(const fs::path& assets, const std::string& atlas, float 
         files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
+    for (const fs::path& file : files)
+        scanner.find_includes(file);
     for (const fs::path& file : files)
         scanner.scan_file(file);
     for (auto& [name, list] : out.sizes)

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct DrawnSize {
 struct LayoutScan {
     // Sprite name (without the atlas) -> every size it is drawn at, duplicates removed.
     std::map<std::string, std::vector<DrawnSize>> sizes;
+    // Sprite name -> the layouts that show it ("MG_Prefabs/MG_MenuPanel"): every layout that no
+    // other includes; what an included template shows counts for the layouts including it.
+    std::map<std::string, std::set<std::string>> users;
     std::vector<std::string> problems; // layouts that could not be read, includes that loop
 };
 

@@ -1,6 +1,7 @@
 #include "Packer.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <tuple>
 
@@ -77,9 +78,7 @@ long long place(const std::vector<PackItem>& items, const std::vector<std::size_
     return area;
 }
 
-} // namespace
-
-PackResult pack(const std::vector<PackItem>& items, const PackOptions& options) {
+PackResult pack_group(const std::vector<PackItem>& items, const PackOptions& options) {
     std::vector<std::size_t> order(items.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -106,6 +105,29 @@ PackResult pack(const std::vector<PackItem>& items, const PackOptions& options) 
         }
     }
     return best;
+}
+
+} // namespace
+
+PackResult pack(const std::vector<PackItem>& items, const PackOptions& options) {
+    std::map<std::string, std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        groups[items[i].group].push_back(i);
+    PackResult out;
+    out.placements.resize(items.size());
+    for (const auto& [group, indices] : groups) {
+        std::vector<PackItem> members;
+        for (std::size_t i : indices)
+            members.push_back(items[i]);
+        PackResult part = pack_group(members, options);
+        int first_page = static_cast<int>(out.pages.size());
+        for (std::size_t k = 0; k < indices.size(); ++k) {
+            out.placements[indices[k]] = part.placements[k];
+            out.placements[indices[k]].page += first_page;
+        }
+        out.pages.insert(out.pages.end(), part.pages.begin(), part.pages.end());
+    }
+    return out;
 }
 
 } // namespace atlas_pack

@@ -1,6 +1,8 @@
 // Places rectangles on atlas pages: shelves filled left to right, tallest pictures first, every
-// picture a few pixels apart so that filtered sampling never reaches a neighbour. The result
-// depends only on the input order and sizes, so the same sprites always give the same pages.
+// picture a few pixels apart so that filtered sampling never reaches a neighbour. Pictures of
+// different groups (the panels that show them) never share a page, so a page is loaded only with
+// the panels that draw from it. The result depends only on the groups, keys and sizes, never on
+// the input order, so the same sprites always give the same pages.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +15,7 @@ struct PackItem {
     std::string key; // breaks ties between pictures of one size, so the order never depends on input order
     int width = 0;
     int height = 0;
+    std::string group; // pictures of one group share pages; groups are packed in name order
 };
 
 struct Placement {

@@ -297,6 +297,18 @@ int main(int argc, char** argv) {
     for (const std::string& problem : scan.problems)
         std::fprintf(stderr, "atlas_pack: %s\n", problem.c_str());
 
+    // Pages follow the panels: the sprites that exactly the same layouts show share pages, so a
+    // page loads with its panels and goes with them. Sprites no layout names are shown by code.
+    auto group_of = [&](const std::string& name) {
+        auto it = scan.users.find(name);
+        if (it == scan.users.end() || it->second.empty())
+            return std::string("~code");
+        std::string key;
+        for (const std::string& layout : it->second)
+            key += (key.empty() ? "" : "+") + layout;
+        return key;
+    };
+
     std::vector<Target> targets;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const Source& s = sources[i];
@@ -345,7 +357,8 @@ int main(int argc, char** argv) {
                              s.file.string().c_str(), w, h, SDL_GetError());
                 continue;
             }
-            items.push_back({s.name + "@" + std::to_string(w) + "x" + std::to_string(h), w, h});
+            items.push_back(
+                {s.name + "@" + std::to_string(w) + "x" + std::to_string(h), w, h, group_of(s.name)});
             pictures.push_back(std::move(picture));
             kept.push_back(t);
         }

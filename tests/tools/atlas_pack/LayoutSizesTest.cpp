@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace {
@@ -66,6 +67,11 @@ TEST_F(LayoutSizesTest, NodesReportTheSizeTheGameLaysThemOutAt) {
         EXPECT_EQ(sizes[0].sliced, e.sliced) << e.sprite;
         EXPECT_EQ(sizes[0].preserve_aspect, e.preserve) << e.sprite;
     }
+    // Panel shows everything here, the badge through its include; the template counts as no
+    // layout of its own.
+    auto scan = atlas_pack::scan_layouts(dir, "Atlas/A", 1080, 1920);
+    EXPECT_EQ(scan.users["badge"], (std::set<std::string>{"Prefabs/Panel"}));
+    EXPECT_EQ(scan.users["roll0"], (std::set<std::string>{"Prefabs/Panel"}));
     // The badge as its own template lays it out (code may instantiate it alone) and as included.
     auto badge = sizes_of("badge");
     ASSERT_EQ(badge.size(), 2u);

@@ -58,7 +58,8 @@ TEST(Packer, PlacesEveryPictureApartInsideItsPage) {
     std::vector<Case> cases = {
         {"one icon", {{"coin", 256, 256}}, 1},
         {"same sizes", {{"a", 100, 100}, {"b", 100, 100}, {"c", 100, 100}, {"d", 100, 100}}, 1},
-        {"a wide bar and icons", {{"bar", 1000, 240}, {"a", 96, 96}, {"b", 96, 96}, {"c", 64, 64}}, 1},
+        {"a banner under 512 shares the icons' page", {{"banner", 500, 240}, {"a", 96, 96}, {"b", 96, 96}}, 1},
+        {"a wide bar gets a page of its own", {{"bar", 1000, 240}, {"a", 96, 96}, {"b", 96, 96}, {"c", 64, 64}}, 2},
         {"full-screen backgrounds get pages of their own",
          {{"bg0", 1080, 1920}, {"bg1", 1080, 1920}, {"icon", 128, 128}},
          3},
@@ -86,6 +87,24 @@ TEST(Packer, SmallPagesSplitWhenFull) {
     PackResult r = atlas_pack::pack(items, o);
     expect_sound(items, r, o);
     EXPECT_GT(r.pages.size(), 1u); // 20 tiles of 62 x 62 do not fit one 256 x 256 page
+}
+
+TEST(Packer, PicturesOfDifferentGroupsNeverShareAPage) {
+    std::vector<PackItem> items;
+    for (int i = 0; i < 30; ++i)
+        items.push_back({"icon" + std::to_string(i), 40 + i, 40,
+                         i % 3 == 0   ? "MG_Prefabs/MG_MenuPanel"
+                         : i % 3 == 1 ? "~code"
+                                      : "shop+wheel"});
+    PackOptions o;
+    PackResult r = atlas_pack::pack(items, o);
+    expect_sound(items, r, o);
+    EXPECT_EQ(r.pages.size(), 3u); // one small page per group
+    for (std::size_t i = 0; i < items.size(); ++i)
+        for (std::size_t j = 0; j < items.size(); ++j)
+            if (r.placements[i].page == r.placements[j].page) {
+                EXPECT_EQ(items[i].group, items[j].group) << items[i].key << " and " << items[j].key;
+            }
 }
 
 TEST(Packer, OutcomeDoesNotDependOnInputOrder) {
