@@ -73,8 +73,9 @@ public:
     // the window's scale on the canvas otherwise. Applies to sprites loaded from then on.
     float pack_scale() const { return m_pack_scale; }
     void set_pack_scale(float scale) { m_pack_scale = scale > 0 ? scale : 1.0f; }
-    // Frames a page may go undrawn before it is given back (a pop-up closed, a game left).
-    static constexpr std::uint64_t kPageIdleFrames = 300;
+    // Frames a page may go undrawn before it is given back (a pop-up closed, a game left): about
+    // two seconds, so a pop-up opened again at once finds its pages still there.
+    static constexpr std::uint64_t kPageIdleFrames = 120;
 
 private:
     SdlRenderDevice() = default;

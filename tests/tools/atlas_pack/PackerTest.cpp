@@ -44,7 +44,7 @@ std::vector<PackItem> icons(int count, int seed) {
     std::uniform_int_distribution<int> side(8, 300);
     std::vector<PackItem> items;
     for (int i = 0; i < count; ++i)
-        items.push_back({"sprite" + std::to_string(i), side(rng), side(rng)});
+        items.push_back({"sprite" + std::to_string(i), side(rng), side(rng), ""});
     return items;
 }
 
@@ -56,12 +56,18 @@ struct Case {
 
 TEST(Packer, PlacesEveryPictureApartInsideItsPage) {
     std::vector<Case> cases = {
-        {"one icon", {{"coin", 256, 256}}, 1},
-        {"same sizes", {{"a", 100, 100}, {"b", 100, 100}, {"c", 100, 100}, {"d", 100, 100}}, 1},
-        {"a banner under 512 shares the icons' page", {{"banner", 500, 240}, {"a", 96, 96}, {"b", 96, 96}}, 1},
-        {"a wide bar gets a page of its own", {{"bar", 1000, 240}, {"a", 96, 96}, {"b", 96, 96}, {"c", 64, 64}}, 2},
+        {"one icon", {{"coin", 256, 256, ""}}, 1},
+        {"same sizes",
+         {{"a", 100, 100, ""}, {"b", 100, 100, ""}, {"c", 100, 100, ""}, {"d", 100, 100, ""}},
+         1},
+        {"a banner under 512 shares the icons' page",
+         {{"banner", 500, 240, ""}, {"a", 96, 96, ""}, {"b", 96, 96, ""}},
+         1},
+        {"a wide bar gets a page of its own",
+         {{"bar", 1000, 240, ""}, {"a", 96, 96, ""}, {"b", 96, 96, ""}, {"c", 64, 64, ""}},
+         2},
         {"full-screen backgrounds get pages of their own",
-         {{"bg0", 1080, 1920}, {"bg1", 1080, 1920}, {"icon", 128, 128}},
+         {{"bg0", 1080, 1920, ""}, {"bg1", 1080, 1920, ""}, {"icon", 128, 128, ""}},
          3},
         {"many icons", icons(200, 7), -1},
         {"more icons than one page holds", icons(400, 3), -1},
@@ -83,7 +89,7 @@ TEST(Packer, SmallPagesSplitWhenFull) {
     o.own_page_side = 256;
     std::vector<PackItem> items;
     for (int i = 0; i < 20; ++i)
-        items.push_back({"tile" + std::to_string(i), 60, 60});
+        items.push_back({"tile" + std::to_string(i), 60, 60, ""});
     PackResult r = atlas_pack::pack(items, o);
     expect_sound(items, r, o);
     EXPECT_GT(r.pages.size(), 1u); // 20 tiles of 62 x 62 do not fit one 256 x 256 page
