@@ -38,12 +38,44 @@ SDL_Rect visible_bounds(const SDL_Surface* s, std::size_t& visible) {
 constexpr int kPlanMinPixels = 40 * 40;
 } // namespace
 
+namespace {
+
+bool software_renderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// A streaming texture holding the picture, for a software renderer, which keeps a streaming
+// texture's pixels as one surface and hands them out when it is locked.
+SDL_Texture* readable_texture(SDL_Renderer* renderer, SDL_Surface* picture) {
+    if (picture->format->format != kPictureFormat || !software_renderer(renderer))
+        return nullptr;
+    SDL_Texture* texture = make_texture(renderer, SDL_TEXTUREACCESS_STREAMING, picture->w, picture->h);
+    if (!texture)
+        return nullptr;
+    bool locked = SDL_MUSTLOCK(picture) && SDL_LockSurface(picture) == 0;
+    bool ok = SDL_UpdateTexture(texture, nullptr, picture->pixels, picture->pitch) == 0;
+    if (locked)
+        SDL_UnlockSurface(picture);
+    if (!ok) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
+} // namespace
+
 std::unique_ptr<SdlRaster> SdlRaster::create(SDL_Renderer* renderer, SDL_Surface* picture, RasterOptions options) {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
+    SDL_Texture* texture = options.readable ? readable_texture(renderer, picture) : nullptr;
+    bool readable = texture != nullptr;
+    if (!texture)
+        texture = SDL_CreateTextureFromSurface(renderer, picture);
     if (!texture)
         return nullptr;
     std::unique_ptr<SdlRaster> r(new SdlRaster());
     r->m_texture = texture;
+    r->m_readable = readable;
     r->m_width = picture->w;
     r->m_height = picture->h;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -100,6 +132,20 @@ void SdlRaster::encode_for(SDL_Surface* canvas) {
     SDL_Rect dst{0, 0, 1, 1};
     SDL_BlitSurface(m_encoded.get(), &src, canvas, &dst);
     SDL_SetClipRect(canvas, &clip);
+}
+
+const std::uint32_t* SdlRaster::lock_pixels(int& stride) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!m_readable || SDL_LockTexture(m_texture, nullptr, &pixels, &pitch) != 0)
+        return nullptr;
+    stride = pitch / 4;
+    return static_cast<const std::uint32_t*>(pixels);
+}
+
+void SdlRaster::unlock_pixels() {
+    if (m_readable)
+        SDL_UnlockTexture(m_texture);
 }
 
 bool SdlRaster::update(SDL_Surface* picture, const SDL_Rect& part) {

@@ -22,6 +22,9 @@ struct Tint {
 struct RasterOptions {
     bool plan = false;        // software renderer: keep an opacity plan for large pictures
     bool direct_blit = false; // headless: keep a run-length encoded copy for direct blits
+    // A software renderer: keep the texture's pixels where the canvas' own blends can read them
+    // (a streaming texture, whose pixels the software renderer hands out as they are).
+    bool readable = false;
 };
 
 // Where copies go: the renderer, and headless the canvas surface it draws into (for direct
@@ -81,6 +84,11 @@ public:
     // would hold all of those copies together. Blits one fully transparent pixel, so the canvas
     // is unchanged; a picture with no transparent margin is left to its first blit.
     void encode_for(SDL_Surface* canvas);
+    // Readable rasters: the picture's pixels (straight alpha) until unlock_pixels(); none for
+    // others. stride: pixels from one row to the next.
+    const std::uint32_t* lock_pixels(int& stride);
+    void unlock_pixels();
+    bool readable() const { return m_readable; }
     // Editable rasters: uploads a part of the picture again (the picture's own pixels of `part`).
     bool update(SDL_Surface* picture, const SDL_Rect& part);
     bool editable() const { return m_editable; }
@@ -100,6 +108,7 @@ private:
     SDL_Rect m_content{0, 0, 0, 0}; // the smallest rectangle holding every visible pixel
     bool m_opaque = false;
     bool m_editable = false;
+    bool m_readable = false;
     std::size_t m_visible_pixels = 0;
     // What the texture is set to now, so unchanged state costs no SDL call.
     Tint m_tint;

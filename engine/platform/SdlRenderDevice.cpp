@@ -885,8 +885,11 @@ bool SdlRenderDevice::draw_packed(const Placement& at, const ImageDraw& d, const
                static_cast<Uint8>(part->fill->b * tint.b / 255), static_cast<Uint8>(part->fill->a * tint.a / 255)};
         if (c.a == 0)
             return true;
-        if (m_clear_pending && m_clips.empty() && at.covers_canvas() && c.a == 255 && !partial && !radial)
-            m_clear_pending = false;
+        if (m_clear_pending && m_clips.empty() && at.covers_canvas() && c.a == 255 && !partial && !radial) {
+            // A backdrop of one colour is the clear in that colour, as for a plain rectangle.
+            m_clear = Color{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1};
+            return true;
+        }
         ensure_cleared();
         if (radial)
             draw_radial(at, nullptr, d, c);
@@ -897,8 +900,10 @@ bool SdlRenderDevice::draw_packed(const Placement& at, const ImageDraw& d, const
     if (radial || (tiled && (!at.aligned || d.mode != ImageDrawMode::Simple)) || (sliced && !at.aligned))
         return false;
 
-    SdlRaster* page =
-        part->page->raster(m_renderer, m_raster_options.direct_blit ? m_canvas.get() : nullptr, m_raster_options, m_frame);
+    RasterOptions options = m_raster_options;
+    options.readable = m_canvas != nullptr; // for the canvas' own blends
+    SdlRaster* page = part->page->raster(m_renderer, m_raster_options.direct_blit ? m_canvas.get() : nullptr, options,
+                                         m_frame);
     if (!page)
         return false;
     const SDL_Rect& src = part->rect;
@@ -934,6 +939,8 @@ bool SdlRenderDevice::draw_packed(const Placement& at, const ImageDraw& d, const
     float fx = static_cast<float>(src.w) / static_cast<float>(at.w);
     float fy = static_cast<float>(src.h) / static_cast<float>(at.h);
 
+    if (!at.aligned && exact && blend_page_part(at, page, SDL_Rect{src.x + x, src.y + y, w, h}, x, y, tint))
+        return true;
     if (!at.aligned) {
         // Turned or mirrored: one quad textured with the picture's part of the page.
         float pw = static_cast<float>(page->width()), ph = static_cast<float>(page->height());
@@ -953,11 +960,47 @@ bool SdlRenderDevice::draw_packed(const Placement& at, const ImageDraw& d, const
         return true;
     }
     if (exact) {
-        page->copy_part(target(), SDL_Rect{src.x + x, src.y + y, w, h}, at.x + x, at.y + y, tint, part->opaque);
+        copy_page_part(at, page, SDL_Rect{src.x + x, src.y + y, w, h}, x, y, tint, part->opaque);
         return true;
     }
     SDL_Rect from{src.x + iround(x * fx), src.y + iround(y * fy), std::max(1, iround(w * fx)), std::max(1, iround(h * fy))};
     page->copy_scaled(m_renderer, from, SDL_Rect{at.x + x, at.y + y, w, h}, tint);
+    return true;
+}
+
+void SdlRenderDevice::copy_page_part(const Placement& at, SdlRaster* page, const SDL_Rect& from, int dx, int dy,
+                                     Tint tint, bool opaque) {
+    // Untinted copies are fastest as they are (a direct blit, or a plain copy of an opaque part);
+    // a tinted or faded one is blended onto the canvas rather than by the renderer's generic blitter.
+    if (!tint.none() && blend_page_part(at, page, from, dx, dy, tint))
+        return;
+    page->copy_part(target(), from, at.x + dx, at.y + dy, tint, opaque);
+}
+
+bool SdlRenderDevice::blend_page_part(const Placement& at, SdlRaster* page, const SDL_Rect& from, int dx, int dy,
+                                      Tint tint) {
+    if (!m_canvas || !m_canvas_blends || !page->readable())
+        return false;
+    SDL_RenderFlush(m_renderer); // what the renderer still has queued lies underneath
+    int stride = 0;
+    const std::uint32_t* pixels = page->lock_pixels(stride);
+    if (!pixels)
+        return false;
+    PicturePixels source{pixels, page->width(), page->height(), stride};
+    CanvasPixels canvas{static_cast<std::uint32_t*>(m_canvas->pixels), W, H, m_canvas->pitch / 4};
+    BlendTint blend_tint{tint.r, tint.g, tint.b, tint.a};
+    if (at.aligned) {
+        blend_copy(source, from.x, from.y, from.w, from.h, at.x + dx, at.y + dy, canvas, clip_box(), blend_tint);
+    } else {
+        // The page's top-left pixel lands where the part's source, placed at (dx, dy) of the
+        // picture, puts it.
+        SDL_FPoint o = at.point(0, 0), px = at.point(1, 0), py = at.point(0, 1);
+        SDL_FPoint origin = at.point(static_cast<float>(dx - from.x), static_cast<float>(dy - from.y));
+        blend_turned(source, from.x, from.y, from.w, from.h,
+                     {{origin.x, origin.y}, {px.x - o.x, px.y - o.y}, {py.x - o.x, py.y - o.y}}, canvas, clip_box(),
+                     blend_tint);
+    }
+    page->unlock_pixels();
     return true;
 }
 
@@ -994,7 +1037,7 @@ void SdlRenderDevice::draw_packed_sliced(const Placement& at, const ImageDraw& d
                 continue;
             SDL_Rect from{src.x + x, src.y + y, w, h};
             if (from.w == to.w && from.h == to.h)
-                page->copy_part(target(), from, to.x, to.y, tint, part.opaque);
+                copy_page_part(at, page, from, xd[i], yd[j], tint, part.opaque);
             else
                 // Edges and the middle are alike along what is stretched; corners are only
                 // scaled during a size animation and are filtered then.
@@ -1030,8 +1073,7 @@ void SdlRenderDevice::draw_packed_tiled(const Placement& at, const ImageDraw& d,
         for (int dx = 0, sx = sx0; dx < at.w; sx = 0) {
             int cols = std::min(tw - sx, at.w - dx);
             if (exact) {
-                page->copy_part(target(), SDL_Rect{src.x + sx, src.y + sy, cols, rows}, at.x + dx, at.y + dy, tint,
-                                part.opaque);
+                copy_page_part(at, page, SDL_Rect{src.x + sx, src.y + sy, cols, rows}, dx, dy, tint, part.opaque);
             } else {
                 SDL_Rect from{src.x + iround(sx * fx), src.y + iround(sy * fy), std::max(1, iround(cols * fx)),
                               std::max(1, iround(rows * fy))};

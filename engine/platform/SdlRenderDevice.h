@@ -106,6 +106,13 @@ private:
                             Tint tint);
     void draw_packed_tiled(const Placement& at, const ImageDraw& d, SdlRaster* page, const PackedPart& part,
                            Tint tint);
+    // A part of a page copied unscaled to (dx, dy) of the picture: tinted or faded parts are
+    // blended onto the headless canvas, the rest copied as the page raster copies.
+    void copy_page_part(const Placement& at, SdlRaster* page, const SDL_Rect& from, int dx, int dy, Tint tint,
+                        bool opaque);
+    // A part of a page, unscaled, upright or turned, blended straight onto the headless canvas;
+    // false when it cannot go that way (a window, or a page the canvas cannot read).
+    bool blend_page_part(const Placement& at, SdlRaster* page, const SDL_Rect& from, int dx, int dy, Tint tint);
     void trim_pictures();
     void draw_radial(const Placement& at, SdlRaster* raster, const ImageDraw& d, Tint tint);
     // Turned or tinted pieces of a picture blended onto the headless canvas; false when this

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -217,6 +218,111 @@ TEST_F(PackedPagesTest, APlainColourPictureIsDrawnAsAFill) {
     device->end_frame();
     EXPECT_TRUE(near_within(at(540, 960), Color{0.5f, 0.5f, 0.5f, 1}, 0.01f)) << at(540, 960);
     EXPECT_EQ(device->stats().pages_loaded, 0u);
+}
+
+// Tinted, faded and turned sprites from a page are blended onto the canvas by the device's own
+// paths: the same pixels as the renderer gives them (a turned one within its edge pixel).
+TEST_F(PackedPagesTest, TintedAndTurnedSpritesGiveTheRenderersPixels) {
+    struct Case {
+        const char* name;
+        const char* sprite;
+        float degrees;
+        Color tint;
+        bool sliced;
+        bool exact; // pixel for pixel; turned ones differ along their edges
+    };
+    const Case cases[] = {
+        {"tinted", "MG_SpriteAltas/MG_Common:MG_Sprite_Common_Coin", 0, {1, 0.6f, 0.3f, 1}, false, true},
+        {"faded", "MG_SpriteAltas/MG_Common:MG_Sprite_Common_Coin", 0, {1, 1, 1, 0.45f}, false, true},
+        {"turned", "MG_SpriteAltas/MG_Common:MG_Sprite_Common_Coin", 23, kWhite, false, false},
+        {"turned_and_faded", "MG_SpriteAltas/MG_Common:MG_Sprite_Common_Coin", -9, {1, 1, 1, 0.6f}, false, false},
+        {"an_opaque_background_faded", "MG_SpriteAltas/MG_GameRedGreenLight:MG_Sprite_RGL_BG", 0, {1, 1, 1, 0.7f},
+         false, true},
+        {"sliced_and_faded", "MG_SpriteAltas/MG_Common:MG_Sprite_Common_Panel", 0, {1, 1, 1, 0.5f}, true, true},
+    };
+    // Turned: a box around the picture, pixel by pixel. The renderer's triangle filler puts edges
+    // up to a pixel off, so a pixel matches when the other frame has its colour within a pixel.
+    constexpr int turned_box = 120;
+    auto unmatched_share = [](const std::vector<Color>& a, const std::vector<Color>& b, int side) {
+        auto one_way = [side](const std::vector<Color>& p, const std::vector<Color>& q) {
+            std::size_t unmatched = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    bool found = false;
+                    for (int dy = -1; dy <= 1 && !found; ++dy)
+                        for (int dx = -1; dx <= 1 && !found; ++dx) {
+                            int qx = std::clamp(x + dx, 0, side - 1), qy = std::clamp(y + dy, 0, side - 1);
+                            found = near_within(p[static_cast<std::size_t>(y * side + x)],
+                                                q[static_cast<std::size_t>(qy * side + qx)], 0.1f);
+                        }
+                    unmatched += !found;
+                }
+            return static_cast<double>(unmatched) / static_cast<double>(p.size());
+        };
+        return std::max(one_way(a, b), one_way(b, a));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Sprite& s = sprite(c.sprite);
+        ASSERT_FALSE(s.packed.empty());
+        const engine::Texture* t = device->load_packed(s.packed);
+        ASSERT_NE(t, nullptr);
+        Vec2 size = c.sliced ? Vec2{700, 460} : s.packed.regions.front().size;
+        size = {std::min(size.x, 900.0f), std::min(size.y, 1500.0f)};
+        std::vector<Color> seen[2];
+        Color middle;
+        for (bool own : {false, true}) {
+            device->set_canvas_blends(own);
+            device->begin_frame(kGrey);
+            engine::ImageDraw d = box(0, 0, size.x, size.y, c.tint, t);
+            d.world = Affine::trs({540, 960}, c.degrees, {1, 1});
+            d.local_rect = {-size.x / 2, -size.y / 2, size.x, size.y};
+            if (c.sliced) {
+                d.mode = ImageDrawMode::Sliced;
+                d.slice_border = s.border;
+            }
+            device->draw_image(d);
+            device->end_frame();
+            middle = at(540, 960);
+            if (c.exact) {
+                for (float y = 0.5f; y < size.y; y += size.y / 31)
+                    for (float x = 0.5f; x < size.x; x += size.x / 31)
+                        seen[own].push_back(at(540 - size.x / 2 + x, 960 - size.y / 2 + y));
+            } else {
+                for (int y = 0; y < turned_box; ++y)
+                    for (int x = 0; x < turned_box; ++x)
+                        seen[own].push_back(at(540.5f - turned_box / 2 + x, 960.5f - turned_box / 2 + y));
+            }
+        }
+        device->set_canvas_blends(true);
+        EXPECT_FALSE(near(middle, kGrey)) << "nothing drawn in the middle";
+        if (c.exact)
+            EXPECT_EQ(seen[0], seen[1]);
+        else
+            // Measured at most 0.1 %; a part read three pixels off its place on the page leaves 5 %.
+            EXPECT_LT(unmatched_share(seen[0], seen[1], turned_box), 0.03);
+    }
+}
+
+// A page's plain colour over the whole canvas is the frame's backdrop, as a plain rectangle is.
+TEST_F(PackedPagesTest, APlainColourOverTheCanvasIsTheBackdrop) {
+    engine::PackedPicture plain;
+    plain.source = write_svg("plain.svg", 4, 4, "<rect width=\"4\" height=\"4\" fill=\"#336699\"/>");
+    plain.natural_size = {4, 4};
+    engine::PackedRegion r;
+    r.page = dir / "no_such_page.png";
+    r.width = r.height = 4;
+    r.size = {4, 4};
+    r.fill = Color{0.2f, 0.4f, 0.6f, 1};
+    plain.regions.push_back(r);
+    const engine::Texture* t = device->load_packed(plain);
+    ASSERT_NE(t, nullptr);
+    device->begin_frame(kWhite);
+    device->draw_image(box(0, 0, 1080, 1920, kWhite, t));
+    device->draw_image(box(100, 100, 200, 200, Color{0, 0, 0, 0.5f}));
+    device->end_frame();
+    EXPECT_TRUE(near(at(540, 960), (Color{0.2f, 0.4f, 0.6f, 1}))) << at(540, 960);
+    EXPECT_TRUE(near(at(150, 150), (Color{0.1f, 0.2f, 0.3f, 1}))) << at(150, 150);
 }
 
 } // namespace
