@@ -270,13 +270,19 @@ void Application::shutdown() {
 void Application::step_frame(double dt) {
     if (!m_scene)
         return;
+    update_frame(dt);
+    if (!m_def.headless)
+        render_now();
+}
+
+void Application::update_frame(double dt) {
+    if (!m_scene)
+        return;
     if (m_recorder)
         m_recorder->frame(dt);
     m_scene->step(dt);
     if (m_recorder)
         m_recorder->after_frame();
-    if (!m_def.headless)
-        render_now();
 }
 
 void Application::render_now() {
