@@ -9,7 +9,7 @@
 // run would), and the scene's step and the drawing are timed apart.
 // Each scene runs in a process of its own, so that no screen inherits another's pictures.
 //
-//   bench_frames [--scenes DIR] [--only NAME] [--window] [--shots-dir DIR]
+//   bench_frames [--scenes DIR] [--only NAME[,NAME...]] [--window] [--shots-dir DIR]
 //
 // Headless frames are drawn on the 1080 x 1920 canvas; --window draws them in a window of the
 // settings' default size (it needs a display: scripts/bench.sh starts Xvfb when there is none).
@@ -105,14 +105,16 @@ int main(int argc, char** argv) {
         else if (a == "--window")
             options.window = true;
         else {
-            std::fprintf(stderr, "usage: bench_frames [--scenes DIR] [--only NAME] [--window] [--shots-dir DIR]\n");
+            std::fprintf(stderr, "usage: bench_frames [--scenes DIR] [--only NAME[,NAME...]] [--window] [--shots-dir DIR]\n");
             return 2;
         }
     }
     std::vector<fs::path> scenes;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(options.scenes, ec))
-        if (entry.path().extension() == ".play" && (options.only.empty() || entry.path().stem() == options.only))
+        if (entry.path().extension() == ".play" &&
+            (options.only.empty() || ("," + options.only + ",").find("," + entry.path().stem().string() + ",") !=
+                                         std::string::npos))
             scenes.push_back(entry.path());
     std::sort(scenes.begin(), scenes.end());
     if (scenes.empty()) {

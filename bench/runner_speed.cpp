@@ -10,8 +10,11 @@
 namespace {
 
 engine::Application& app() {
-    // Through loading and onto the menu before measuring.
-    static engine::Application* instance = bench::start_game({.frames_after_boot = 60 * 10}).release();
+    static engine::Application* instance = [] {
+        bench::GameDef game;
+        game.frames_after_boot = 60 * 10; // through loading and onto the menu before measuring
+        return bench::start_game(game).release();
+    }();
     return *instance;
 }
 

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr double kSlotMs = 1000.0 / 60.0;
-constexpr int kRuns = 5;
+constexpr int kRuns = 3;
 
 struct Startup {
     double start_ms = 0, boot_ms = 0, first_loading_ms = 0, first_menu_ms = 0;

@@ -5,8 +5,9 @@
 #
 #   scripts/bench.sh [--no-build] [--only NAME ...]    NAME: a program without bench_ (frames, store)
 #
-# The frame benchmark also runs in a window of the default size; without a display it starts a
-# private Xvfb for that run. The whole run takes about ten minutes on a loaded machine.
+# The frame benchmark also runs its busiest scenes in a window of the default size; without a
+# display it starts a private Xvfb for that run. The whole run takes about ten minutes on a
+# loaded machine.
 set -u
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -42,6 +43,7 @@ rm -rf "$out"
 mkdir -p "$out"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 bin="$root/build/release/bench"
+window_scenes=menu,redgreen,plinko
 failed=()
 started=$(date +%s)
 
@@ -71,14 +73,17 @@ for n in "${names[@]}"; do
     t0=$(date +%s)
     printf 'bench_%-14s ' "$n" >&2
     if grep -q 'benchmark/benchmark.h' "bench/$n.cpp"; then
-        timeout 600 "$exe" --benchmark_out="$out/$n.json" --benchmark_out_format=json >"$out/$n.txt" 2>&1 ||
+        # A short minimum time: the programs that need long runs fix their own iterations.
+        timeout 600 "$exe" --benchmark_min_time=0.1 --benchmark_out="$out/$n.json" --benchmark_out_format=json \
+            >"$out/$n.txt" 2>&1 ||
             failed+=("$n")
     else
         timeout 600 "$exe" >"$out/$n.txt" 2>&1 || failed+=("$n")
     fi
     if [ "$n" = frames ]; then
         if display=$(window_display); then
-            DISPLAY="$display" SDL_VIDEODRIVER=x11 timeout 600 "$exe" --window >"$out/frames_window.txt" 2>&1 ||
+            DISPLAY="$display" SDL_VIDEODRIVER=x11 timeout 600 "$exe" --window --only "$window_scenes" \
+                >"$out/frames_window.txt" 2>&1 ||
                 failed+=("frames --window")
             stop_xvfb
         else
