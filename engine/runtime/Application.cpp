@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/net/HttpReplay.h"
 #include "engine/os/OsServices.h"
 #include "engine/platform/EventPump.h"
 #include "engine/render/CurrentDevice.h"
@@ -100,6 +101,8 @@ Application::~Application() {
         set_current_render_device(nullptr);
     if (m_store && &KeyValueStore::instance() == m_store.get())
         KeyValueStore::set_instance(nullptr);
+    if (m_http_listener)
+        HttpReplay::instance().set_listener(nullptr);
     Log::close_file();
 }
 
@@ -126,6 +129,14 @@ bool Application::start() {
     Random::instance().seed(*m_def.seed);
     if (m_def.clock)
         LocalClock::instance().set(*m_def.clock);
+    // The session's requests are numbered from 1; a recording writes down each answer.
+    HttpReplay::instance().reset();
+    HttpReplay::instance().set_replaying(false);
+    HttpReplay::instance().set_listener([this](std::uint64_t number, const HttpResult& result) {
+        if (m_recorder)
+            m_recorder->http_answer(number, result);
+    });
+    m_http_listener = true;
     if (!m_def.record_file.empty()) {
         m_recorder = std::make_unique<SessionRecorder>();
         if (!m_recorder->open(m_def.record_file, *m_def.seed, *m_def.clock)) {
@@ -134,6 +145,7 @@ bool Application::start() {
             // The replay takes the ad network's decisions from the recording, and starts from
             // the modes this session starts from.
             m_recorder->setting("ads replay on");
+            m_recorder->setting("http replay on");
             for (AdKind kind : {AdKind::Rewarded, AdKind::Interstitial})
                 m_recorder->ad_mode(kind_word(kind), m_ad_modes[static_cast<int>(kind)].to_string());
         }
