@@ -1,5 +1,7 @@
 #include "engine/runtime/Application.h"
 
+#include "engine/runtime/FramePacer.h"
+
 #include "engine/runner/SessionRecorder.h"
 
 #include "engine/ads/AdKeyFormat.h"
@@ -525,7 +527,8 @@ bool Application::add_layout(const std::filesystem::path& file) {
 int Application::run_window() {
     if (!boot())
         return 1;
-    using clock = std::chrono::steady_clock;
+    using clock = FramePacer::Clock;
+    FramePacer pacer;
     auto last = clock::now();
     while (m_scene) {
         // Window events (touch, pause, focus, quit) arrive through the platform pump.
@@ -538,11 +541,10 @@ int Application::run_window() {
         if (dt > 0.25)
             dt = 0.25;
         step_frame(dt);
-        int fps = Time::instance().target_frame_rate();
-        if (fps > 0) {
-            auto frame_end = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            std::this_thread::sleep_until(frame_end);
-        }
+        pacer.set_target_frame_rate(Time::instance().target_frame_rate());
+        auto sleep = pacer.sleep_after_frame(now, clock::now());
+        if (sleep > clock::duration::zero())
+            std::this_thread::sleep_for(sleep);
     }
     if (m_scene) {
         app_event(RunnerAppEvent::Quit);
