@@ -97,16 +97,18 @@ python3 - "$out" "${names[@]}" <<'PY'
 import json, os, re, sys
 
 out, names = sys.argv[1], sys.argv[2:]
-rows = []  # (figure, value, unit, goal, verdict, load)
-
-
-def add(figure, value, unit, goal="-", verdict="-", load="-"):
-    rows.append((figure, value, unit, goal, verdict, load))
-
-
-def judged(figure, value, unit, op, target):
-    ok = value <= target if op == "<=" else value >= target
-    add(figure, value, unit, f"{op} {target:g}", "PASS" if ok else "MISS")
+# The table's sections, in this order; each row is (figure, value, unit, goal, verdict, load).
+sections = {k: [] for k in ("store", "drawing", "frames", "startup", "memory", "simulator", "other")}
+titles = {
+    "store": "Store saves",
+    "drawing": "Drawing the busiest screen (1080x1920, software renderer)",
+    "frames": "Frames per screen (update = the game's step, draw = the renderer)",
+    "startup": "Start-up",
+    "memory": "Peak memory",
+    "simulator": "Economy simulator",
+    "other": "Other benchmarks (time per iteration)",
+}
+missing = []  # figures with a goal that no program gave
 
 
 def text(name):
@@ -117,54 +119,107 @@ def text(name):
         return ""
 
 
+def results(name):
+    try:
+        with open(os.path.join(out, name + ".json")) as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return None
+
+
+def load_of(data):
+    load = (data or {}).get("context", {}).get("load_avg") or []
+    return f"{load[0]:.1f}" if load else "-"
+
+
+def add(section, figure, value, unit, goal="-", verdict="-", load="-"):
+    sections[section].append((figure, value, unit, goal, verdict, load))
+
+
+def judged(section, figure, value, unit, op, target, load="-"):
+    ok = value <= target if op == "<=" else value >= target
+    add(section, figure, value, unit, f"{op} {target:g}", "PASS" if ok else "MISS", load)
+
+
+figure_section = {"frames": "frames", "startup": "startup", "peak_rss": "memory", "simulate": "simulator"}
 for n in names:
     t = text(n) + (text("frames_window") if n == "frames" else "")
+    data = results(n)
+    load = load_of(data)
+    # Figure lines: FIGURE <tab> name <tab> value <tab> unit <tab> goal <tab> verdict <tab> load
     figures = [l.split("\t") for l in t.splitlines() if l.startswith("FIGURE\t")]
     for f in figures:
         if len(f) >= 7:
-            add(f[1], float(f[2]), f[3], f[4], f[5], f[6])
-    # Programs that print their own summary lines rather than figures.
+            add(figure_section.get(n, "other"), f[1], float(f[2]), f[3], f[4], f[5], f[6])
+    # Programs that print their own summary lines rather than figure lines.
     if n == "store":
         m = re.search(r"store save median ([\d.]+) us, naive median ([\d.]+) us, ratio ([\d.]+), p99.9 ([\d.]+) us", t)
         if m:
-            judged("store save median", float(m[1]), "us", "<=", 25)
-            judged("store save vs rewriting a file, median ratio", float(m[3]), "x", ">=", 15)
-            judged("store save p99.9", float(m[4]), "us", "<=", 1000)
+            judged("store", "back-to-back saves: median", float(m[1]), "us", "<=", 25, load)
+            judged("store", "back-to-back saves: p99.9", float(m[4]), "us", "<=", 1000, load)
+            judged("store", "back-to-back saves: rewriting a file / store, medians", float(m[3]), "x", ">=", 15, load)
+        else:
+            missing.append("store save median and p99.9 (bench_store)")
     if n == "store_frames":
         m = re.search(r"median ([\d.]+) us, p99 ([\d.]+) us, p99.9 ([\d.]+) us, worst ([\d.]+) us", t)
         if m:
-            judged("store saves at frame rate p99.9", float(m[3]), "us", "<=", 1000)
-            judged("store saves at frame rate worst", float(m[4]), "us", "<=", 2000)
-    # Google Benchmark programs: every benchmark's time, and its counters where no figure says more.
-    try:
-        with open(os.path.join(out, n + ".json")) as f:
-            data = json.load(f)
-    except (OSError, ValueError):
-        data = None
+            add("store", "saves at frame rate, checkpoints running: median", float(m[1]), "us")
+            add("store", "saves at frame rate, checkpoints running: p99", float(m[2]), "us")
+            judged("store", "saves at frame rate, checkpoints running: p99.9", float(m[3]), "us", "<=", 1000)
+            judged("store", "saves at frame rate, checkpoints running: worst", float(m[4]), "us", "<=", 2000)
+        else:
+            missing.append("store worst save and p99.9 at frame rate (bench_store_frames)")
+    if n == "busy_screen":
+        found = False
+        for m in re.finditer(r"busy screen draw \((canvas|renderer) paths\) over \d+ frames: median ([\d.]+) ms, "
+                             r"p99 ([\d.]+) ms, worst ([\d.]+) ms", t):
+            found = True
+            paths = "the canvas' paths" if m[1] == "canvas" else "the renderer's own paths (for comparison)"
+            if m[1] == "canvas":
+                judged("drawing", f"busy screen, {paths}: draw median", float(m[2]), "ms", "<=", 8, load)
+            else:
+                add("drawing", f"busy screen, {paths}: draw median", float(m[2]), "ms", load=load)
+            add("drawing", f"busy screen, {paths}: draw p99", float(m[3]), "ms", load=load)
+            add("drawing", f"busy screen, {paths}: draw worst", float(m[4]), "ms", load=load)
+        if not found:
+            missing.append("busy screen draw median (bench_busy_screen)")
+    if n == "render" and data:
+        # The synthetic frames beside the real one: 500 sprites, and the same drawn by the renderer alone.
+        for b in data.get("benchmarks", []):
+            if b.get("run_type") != "aggregate" and "median_ms" in b and b["name"].startswith("BM_Frame500"):
+                add("drawing", f"synthetic frame ({b['name']}): draw median", b["median_ms"], "ms", load=load)
+    if n == "simulate" and not figures:
+        for m in re.finditer(r"([\d.]+)\s*player-days/s(?:ec)? per core", t):
+            add("simulator", "player-days/s per core", float(m[1]), "/s")
+    # Every Google Benchmark program's rows, their time per iteration.
     if data:
-        load = data.get("context", {}).get("load_avg", ["-"])
-        load = f"{load[0]:.1f}" if load and load[0] != "-" else "-"
         for b in data.get("benchmarks", []):
             if b.get("run_type") == "aggregate":
                 continue
-            unit = b.get("time_unit", "ns")
-            add(f"{n}: {b['name']}", b.get("real_time", 0), unit, load=load)
-            if figures:
-                continue
-            for key, value in b.items():
-                if key.endswith(("_ms", "_us", "_ratio")) or key.startswith("ratio"):
-                    add(f"{n}: {b['name']} {key}", value, key.rsplit("_", 1)[-1] if "_" in key else "", load=load)
+            add("other", f"{n}: {b['name']}", b.get("real_time", 0), b.get("time_unit", "ns"), load=load)
 
+for n, what in (("frames", "per-screen frames"), ("startup", "start-up"), ("peak_rss", "peak memory")):
+    if n in names and not sections[figure_section[n]]:
+        missing.append(f"{what} (bench_{n})")
+
+rows = [r for s in sections.values() for r in s]
 width = max([len(r[0]) for r in rows] + [6])
-lines = [f"| {'figure':<{width}} | {'value':>10} | {'unit':<4} | {'goal':<9} | {'':<4} | load |",
-         f"|{'-' * (width + 2)}|{'-' * 12}|{'-' * 6}|{'-' * 11}|{'-' * 6}|------|"]
-for f, v, u, g, verdict, load in rows:
-    lines.append(f"| {f:<{width}} | {v:>10.3f} | {u:<4} | {g:<9} | {verdict:<4} | {load:>4} |")
+rule = f"|{'-' * (width + 2)}|{'-' * 12}|{'-' * 6}|{'-' * 11}|{'-' * 6}|------|"
+lines = []
+for key, section in sections.items():
+    if not section:
+        continue
+    lines += ["", f"### {titles[key]}", "",
+              f"| {'figure':<{width}} | {'value':>10} | {'unit':<4} | {'goal':<9} | {'':<4} | load |", rule]
+    for f, v, u, g, verdict, load in section:
+        lines.append(f"| {f:<{width}} | {v:>10.3f} | {u:<4} | {g:<9} | {verdict:<4} | {load:>4} |")
 misses = sum(1 for r in rows if r[4] == "MISS")
 passes = sum(1 for r in rows if r[4] == "PASS")
 lines.append("")
 lines.append(f"{passes} goals met, {misses} missed, {len(rows)} figures.")
-table = "\n".join(lines)
+for m in missing:
+    lines.append(f"No figure: {m}.")
+table = "\n".join(lines).lstrip("\n")
 print(table)
 with open(os.path.join(out, "table.md"), "w") as f:
     f.write(table + "\n")
