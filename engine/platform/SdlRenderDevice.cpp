@@ -261,6 +261,7 @@ SdlRenderDevice::~SdlRenderDevice() {
     m_textures.clear();
     m_pixel_textures.clear();
     m_packed.clear();
+    m_stretched.clear();
     m_pages.clear();
     m_fonts.reset();
     if (m_target)
@@ -599,6 +600,8 @@ void SdlRenderDevice::end_frame() {
     // Counted in frames drawn: a picture on screen through a run of reused frames stays.
     if (m_frame % 60 == 0)
         trim_pictures();
+    // Stretched parts not drawn in this frame go: a size animation makes a new one every frame.
+    std::erase_if(m_stretched, [&](const Stretched& st) { return st.last_used < m_frame; });
 }
 
 void SdlRenderDevice::draw_list() {
@@ -1116,7 +1119,7 @@ bool SdlRenderDevice::draw_packed(const Placement& at, const ImageDraw& d, const
         return true;
     }
     SDL_Rect from{src.x + iround(x * fx), src.y + iround(y * fy), std::max(1, iround(w * fx)), std::max(1, iround(h * fy))};
-    page->copy_scaled(m_renderer, from, SDL_Rect{at.x + x, at.y + y, w, h}, tint);
+    stretch_page_part(part->page, page, from, SDL_Rect{at.x + x, at.y + y, w, h}, tint, false);
     return true;
 }
 
@@ -1156,6 +1159,76 @@ bool SdlRenderDevice::blend_page_part(const Placement& at, SdlRaster* page, cons
     return true;
 }
 
+const SDL_Surface* SdlRenderDevice::stretched(const SdlPage* file, SdlRaster* page, const SDL_Rect& from, int w,
+                                              int h, bool nearest) {
+    for (Stretched& s : m_stretched)
+        if (s.file == file && s.nearest == nearest && s.pixels->w == w && s.pixels->h == h && s.from.x == from.x &&
+            s.from.y == from.y && s.from.w == from.w && s.from.h == from.h) {
+            s.last_used = m_frame;
+            return s.pixels.get();
+        }
+    int stride = 0;
+    const std::uint32_t* pixels = page->lock_pixels(stride);
+    if (!pixels)
+        return nullptr;
+    SurfacePtr out = make_picture(w, h);
+    bool ok = out != nullptr;
+    if (ok && nearest) {
+        // The renderer's nearest sampling: 16.16 fixed-point steps from the middle of the first one.
+        auto* dst = static_cast<std::uint32_t*>(out->pixels);
+        int out_stride = out->pitch / 4;
+        auto incx = static_cast<std::uint32_t>((static_cast<std::uint64_t>(from.w) << 16) / static_cast<std::uint64_t>(w));
+        auto incy = static_cast<std::uint32_t>((static_cast<std::uint64_t>(from.h) << 16) / static_cast<std::uint64_t>(h));
+        std::uint32_t posy = incy / 2;
+        for (int y = 0; y < h; ++y, posy += incy) {
+            const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(from.y + static_cast<int>(posy >> 16)) * stride + from.x;
+            std::uint32_t* to = dst + static_cast<std::ptrdiff_t>(y) * out_stride;
+            std::uint32_t posx = incx / 2;
+            for (int x = 0; x < w; ++x, posx += incx)
+                to[x] = row[posx >> 16];
+        }
+    } else if (ok) {
+        // The renderer's filtered scaling is this same call into a picture of the drawn size.
+        SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), page->width(),
+                                                           page->height(), 32, stride * 4, kPictureFormat));
+        SDL_Rect part = from;
+        ok = view && SDL_SoftStretchLinear(view.get(), &part, out.get(), nullptr) == 0;
+    }
+    page->unlock_pixels();
+    if (!ok)
+        return nullptr;
+    SDL_SetSurfaceBlendMode(out.get(), SDL_BLENDMODE_BLEND);
+    m_stretched.push_back(Stretched{file, from, nearest, m_frame, std::move(out)});
+    return m_stretched.back().pixels.get();
+}
+
+void SdlRenderDevice::stretch_page_part(const SdlPage* file, SdlRaster* page, const SDL_Rect& from,
+                                        const SDL_Rect& to, Tint tint, bool nearest) {
+    // Only a copy the clip leaves whole: the renderer cuts a clipped scaled copy from a source
+    // rectangle of its own rounding.
+    PixelBox clip = clip_box();
+    bool whole = to.x >= clip.x0 && to.y >= clip.y0 && to.x + to.w <= clip.x1 && to.y + to.h <= clip.y1;
+    const SDL_Surface* picture = nullptr;
+    if (m_canvas && m_canvas_blends && page->readable() && whole && from.w <= 0xFFFF && from.h <= 0xFFFF) {
+        SDL_RenderFlush(m_renderer); // what the renderer still has queued lies underneath
+        picture = stretched(file, page, from, to.w, to.h, nearest);
+    }
+    if (!picture) {
+        page->copy_scaled(m_renderer, from, to, tint, nearest);
+        return;
+    }
+    if (!nearest && tint.none()) {
+        // The renderer blends its filtered copy as a plain picture: the same blit.
+        SDL_Rect dst = to;
+        SDL_SetClipRect(m_canvas.get(), nullptr);
+        SDL_BlitSurface(const_cast<SDL_Surface*>(picture), nullptr, m_canvas.get(), &dst);
+        return;
+    }
+    PicturePixels source{static_cast<const std::uint32_t*>(picture->pixels), picture->w, picture->h, picture->pitch / 4};
+    CanvasPixels canvas{static_cast<std::uint32_t*>(m_canvas->pixels), W, H, m_canvas->pitch / 4};
+    blend_copy(source, 0, 0, picture->w, picture->h, to.x, to.y, canvas, clip, {tint.r, tint.g, tint.b, tint.a});
+}
+
 void SdlRenderDevice::draw_packed_sliced(const Placement& at, const ImageDraw& d, SdlRaster* page,
                                          const PackedPart& part, Tint tint) {
     // Corners copied, edges stretched along their length, the middle both ways; as the sliced
@@ -1193,7 +1266,7 @@ void SdlRenderDevice::draw_packed_sliced(const Placement& at, const ImageDraw& d
             else
                 // Edges and the middle are alike along what is stretched; corners are only
                 // scaled during a size animation and are filtered then.
-                page->copy_scaled(m_renderer, from, to, tint, i == 1 || j == 1);
+                stretch_page_part(part.page, page, from, to, tint, i == 1 || j == 1);
         }
     }
 }

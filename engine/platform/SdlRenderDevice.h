@@ -122,6 +122,13 @@ private:
     // A part of a page, unscaled, upright or turned, blended straight onto the headless canvas;
     // false when it cannot go that way (a window, or a page the canvas cannot read).
     bool blend_page_part(const Placement& at, SdlRaster* page, const SDL_Rect& from, int dx, int dy, Tint tint);
+    // A part of a page stretched to `to` (canvas pixels): headless, from a copy at the drawn size
+    // kept while it is drawn, blended onto the canvas as the renderer would blend its own scaled
+    // copy; elsewhere, or where the clip cuts the copy, the renderer's scaled copy.
+    void stretch_page_part(const SdlPage* file, SdlRaster* page, const SDL_Rect& from, const SDL_Rect& to, Tint tint,
+                           bool nearest);
+    const SDL_Surface* stretched(const SdlPage* file, SdlRaster* page, const SDL_Rect& from, int w, int h,
+                                 bool nearest);
     void trim_pictures();
     // The frame's draws are kept in m_list and drawn at its end, from the last opaque picture
     // over the whole canvas on (what lies under it is never seen).
@@ -205,6 +212,16 @@ private:
     std::vector<int> m_indices;
     std::vector<SDL_Vertex> m_split; // large triangles cut into pieces SDL can fill
     std::vector<Piece> m_pieces;
+    // Parts of pages at the sizes they were last stretched to (a sliced panel's edges and
+    // middle, a picture drawn at another size), dropped once a frame is drawn without them.
+    struct Stretched {
+        const SdlPage* file = nullptr;
+        SDL_Rect from{0, 0, 0, 0};
+        bool nearest = false;
+        std::uint64_t last_used = 0;
+        SurfacePtr pixels;
+    };
+    std::vector<Stretched> m_stretched;
 };
 
 } // namespace engine

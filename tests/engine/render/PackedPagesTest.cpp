@@ -230,6 +230,7 @@ TEST_F(PackedPagesTest, TintedAndTurnedSpritesGiveTheRenderersPixels) {
         Color tint;
         bool sliced;
         bool exact; // pixel for pixel; turned ones differ along their edges
+        float scale = 1; // drawn at this times its packed size (sliced ones at 700 x 460 times it)
     };
     const Case cases[] = {
         {"tinted", "MG_SpriteAltas/MG_Common:MG_Sprite_Common_Coin", 0, {1, 0.6f, 0.3f, 1}, false, true},
@@ -239,6 +240,18 @@ TEST_F(PackedPagesTest, TintedAndTurnedSpritesGiveTheRenderersPixels) {
         {"an_opaque_background_faded", "MG_SpriteAltas/MG_GameRedGreenLight:MG_Sprite_RGL_BG", 0, {1, 1, 1, 0.7f},
          false, true},
         {"sliced_and_faded", "MG_SpriteAltas/MG_Common:MG_Sprite_Common_Panel", 0, {1, 1, 1, 0.5f}, true, true},
+        // Stretched edges and middle (sampled nearest), and corners scaled with the rest.
+        {"sliced", "MG_SpriteAltas/MG_Common:MG_Sprite_Common_Panel", 0, kWhite, true, true},
+        {"sliced_and_tinted", "MG_SpriteAltas/MG_Common:MG_Sprite_Common_Panel", 0, {1, 0.6f, 0.3f, 1}, true, true},
+        {"sliced_in_a_size_animation", "MG_SpriteAltas/MG_Common:MG_Sprite_Common_Panel", 0, kWhite, true, true,
+         0.37f},
+        {"wide_bar_sliced_and_faded", "MG_SpriteAltas/MG_MenuPanel:MG_Sprite_Menu_BottomBar", 0, {1, 1, 1, 0.7f}, true,
+         true, 1.3f},
+        // Filtered scaling, larger and smaller.
+        {"scaled", "MG_SpriteAltas/MG_Common:MG_Sprite_Common_Coin", 0, kWhite, false, true, 1.43f},
+        {"scaled_and_faded", "MG_SpriteAltas/MG_Common:MG_Sprite_Common_Coin", 0, {1, 1, 1, 0.6f}, false, true, 0.71f},
+        {"scaled_and_tinted", "MG_SpriteAltas/MG_Common:MG_Sprite_Common_Coin", 0, {0.4f, 0.9f, 1, 1}, false, true,
+         1.17f},
     };
     // Turned: a box around the picture, pixel by pixel. The renderer's triangle filler puts edges
     // up to a pixel off, so a pixel matches when the other frame has its colour within a pixel.
@@ -268,7 +281,7 @@ TEST_F(PackedPagesTest, TintedAndTurnedSpritesGiveTheRenderersPixels) {
         const engine::Texture* t = device->load_packed(s.packed);
         ASSERT_NE(t, nullptr);
         Vec2 size = c.sliced ? Vec2{700, 460} : s.packed.regions.front().size;
-        size = {std::min(size.x, 900.0f), std::min(size.y, 1500.0f)};
+        size = {std::min(size.x * c.scale, 900.0f), std::min(size.y * c.scale, 1500.0f)};
         std::vector<Color> seen[2];
         Color middle;
         for (bool own : {false, true}) {
