@@ -225,10 +225,11 @@ def main(argv):
         workers = max(1, sum(w.get("nthreads", 1) for w in client.scheduler_info()["workers"].values()))
     else:
         workers = args.workers or min(8, os.cpu_count() or 1)
-        # Each worker runs one simulator process at a time; no dashboard, any free port, so that
-        # several runs can share a machine.
+        # Each worker runs one simulator process at a time; the scheduler and its dashboard take
+        # any free port, so that several runs can share a machine (without an address the
+        # dashboard asks for 8787 and warns when another run already holds it).
         cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, memory_limit=0,
-                               dashboard_address=None, scheduler_port=0, silence_logs=logging.ERROR)
+                               dashboard_address=":0", scheduler_port=0, silence_logs=logging.ERROR)
         client = Client(cluster)
     shards = args.shards or min(args.players, 2 * workers)
     print(f"simulate_cluster: {args.players} players x {args.days} days ({args.policy}) in {shards} shards "
