@@ -152,6 +152,8 @@ bool Application::start() {
             m_recorder->setting("http replay on");
             for (AdKind kind : {AdKind::Rewarded, AdKind::Interstitial})
                 m_recorder->ad_mode(kind_word(kind), m_ad_modes[static_cast<int>(kind)].to_string());
+            // The outcomes come from the recording, but a video's countdown is on screen.
+            m_recorder->setting(fmt::format("ads video-seconds {}", settings().get_float("ads_sim_video_seconds")));
         }
     }
 
@@ -160,6 +162,9 @@ bool Application::start() {
     if (!opened.ok && !opened.read_only) // a read-only store has said what it does itself
         log_error("the store runs in memory this session; progress will not be kept ({})", opened.message);
     KeyValueStore::set_instance(m_store.get());
+    // A player's session starts from their progress; the replay starts from a fresh folder.
+    if (m_recorder)
+        m_recorder->starting_store(store_all());
 
     RenderDeviceOptions options;
     options.headless = m_def.headless;
@@ -236,7 +241,7 @@ void Application::start_ad_sdk() {
     config.seed = static_cast<std::uint32_t>(seed ^ (seed >> 32));
     config.load_delay = settings().get_float("ads_sim_load_delay");
     config.fill_rate = settings().get_float("ads_sim_fill_rate");
-    config.video_length = settings().get_float("ads_sim_video_seconds");
+    config.video_length = m_video_seconds.value_or(settings().get_float("ads_sim_video_seconds"));
     m_ads = std::make_unique<SimulatedAdSdk>(*m_scene, config);
     for (AdKind kind : {AdKind::Rewarded, AdKind::Interstitial})
         if (m_ads->mode(kind) != m_ad_modes[static_cast<int>(kind)])
@@ -257,6 +262,13 @@ void Application::set_ads_replaying(bool on) {
     m_ads_replaying = on;
     if (m_ads)
         m_ads->set_replaying(on);
+}
+
+void Application::set_ad_video_seconds(float seconds) {
+    record([&](SessionRecorder& r) { r.setting(fmt::format("ads video-seconds {}", seconds)); });
+    m_video_seconds = seconds;
+    if (m_ads)
+        m_ads->set_video_length(seconds);
 }
 
 void Application::ad_outcome(AdKind kind, AdOutcome outcome) {

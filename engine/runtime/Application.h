@@ -83,6 +83,10 @@ public:
     bool ads_replaying() const { return m_ads_replaying; }
     // A recorded outcome for the running network's next decision of that kind.
     void ad_outcome(AdKind kind, AdOutcome outcome);
+    // How long the simulated network's rewarded videos play (the `ads_sim_video_seconds` setting
+    // until this is called), for this boot's network and the later ones. A recording starts with
+    // it, so that its replay counts a video down on screen as the session did.
+    void set_ad_video_seconds(float seconds);
 
     // --- RunnerHost ---
     bool boot() override;
@@ -148,6 +152,7 @@ private:
     std::optional<std::uint64_t> m_session_seed;
     bool m_store_reopened = false; // since the last boot: the next one is a restart
     bool m_ads_replaying = false;
+    std::optional<float> m_video_seconds; // set by a script: the setting's value is not used
     std::unique_ptr<SessionRecorder> m_recorder; // none when not recording
     std::unique_ptr<SessionRecorder> m_journal;  // none unless the monkey keeps one
     bool m_journal_ads_were_replaying = false;
