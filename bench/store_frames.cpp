@@ -1,8 +1,10 @@
-// Saves at frame rate while the background checkpoints run: the game saves a value most frames,
-// and a save must never stall a frame. Ten minutes of play (36,000 frames, one save each) are
-// played 33 times faster than real time, with the checkpoint thread's idle interval shortened
-// by the same factor, so that checkpoints and log restarts fall between saves as often as they
-// do in a real session. Targets: worst save <= 2 ms, p99.9 <= 1 ms.
+// Saves at frame rate while the writer thread commits and checkpoints: the game saves a value
+// most frames, and a save must never stall a frame. Ten minutes of play (36,000 frames, one save
+// each) are played 33 times faster than real time, with the writer's idle checkpoint interval
+// shortened by the same factor, so that checkpoints and log restarts fall between saves as often
+// as they do in a real session. The main thread's cost per frame is the save plus the store's
+// poll. Targets: worst save <= 2 ms, p99.9 <= 1 ms. Also reported: how many frames a save waits
+// until the writer confirms it written (what a marker or a pause waits for).
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -56,16 +59,32 @@ int main() {
     const auto frame = std::chrono::duration<double>(1.0 / 60.0 / k_speedup);
     std::vector<double> us;
     us.reserve(k_frames);
+    std::vector<std::pair<std::uint64_t, int>> unconfirmed; // ticket, frame saved
+    int worst_lag = 0;
+    long long lag_sum = 0, confirmed = 0;
     auto next = Clock::now();
     for (int f = 0; f < k_frames; ++f) {
         // A few keys change from frame to frame, as gold, energy and timers do.
         store.set_int(fmt::format("Save_Value_{}", f % 7), f);
         auto start = Clock::now();
-        if (!store.save().ok) {
-            std::fprintf(stderr, "store_frames: save %d failed\n", f);
+        engine::StoreSaveResult saved = store.save();
+        store.poll();
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        if (!saved.ok) {
+            std::fprintf(stderr, "store_frames: save %d failed: %s\n", f, saved.message.c_str());
             return 1;
         }
-        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        unconfirmed.emplace_back(saved.ticket, f);
+        std::size_t done = 0;
+        while (done < unconfirmed.size() &&
+               store.state_of(unconfirmed[done].first) == engine::StoreSaveState::Written) {
+            const int lag = f - unconfirmed[done].second;
+            worst_lag = std::max(worst_lag, lag);
+            lag_sum += lag;
+            ++confirmed;
+            ++done;
+        }
+        unconfirmed.erase(unconfirmed.begin(), unconfirmed.begin() + static_cast<std::ptrdiff_t>(done));
         next += std::chrono::duration_cast<Clock::duration>(frame);
         std::this_thread::sleep_until(next);
     }
@@ -74,10 +93,16 @@ int main() {
     std::printf("store saves at frame rate: %d saves, median %.1f us, p99 %.1f us, p99.9 %.1f us, worst %.1f us, "
                 "%llu background checkpoints\n",
                 k_frames, median, p99, p999, worst, static_cast<unsigned long long>(store.checkpoints_run()));
+    std::printf("  confirmed written: %lld of %d saves by the next frame's poll or later; mean wait %.2f frames, "
+                "worst %d frames\n",
+                confirmed, k_frames, confirmed ? static_cast<double>(lag_sum) / static_cast<double>(confirmed) : 0.0,
+                worst_lag);
+    const bool flushed = store.flush();
+    std::printf("  flush at the end: %s\n", flushed ? "everything written" : "NOT WRITTEN");
     std::printf("  worst <= 2000 us: %s\n", worst <= 2000.0 ? "PASS" : "MISS");
     std::printf("  p99.9 <= 1000 us: %s\n", p999 <= 1000.0 ? "PASS" : "MISS");
     store.close();
     std::error_code ec;
     fs::remove_all(dir, ec);
-    return 0;
+    return flushed ? 0 : 1;
 }

@@ -86,6 +86,7 @@ private:
     std::optional<std::string> tap(Vec2 point);
     std::optional<std::string> restart();
     std::optional<std::string> check_now();
+    void report_marker();
     int report(std::int64_t action, const std::string& what, const std::string& broken);
     std::filesystem::path write_replay(std::int64_t action, const std::string& what, const std::string& broken);
     bool answered(Button* button); // none: gone, which counts as answered
@@ -100,6 +101,7 @@ private:
     std::uint64_t m_seed = 0;
     std::size_t m_log_cursor = 0;
     int m_marker = 0;
+    int m_unreported_marker = 0; // saved, not yet confirmed written or not
     bool m_ads = false;
     std::set<std::string> m_reached; // the controls tapped, by path
 };

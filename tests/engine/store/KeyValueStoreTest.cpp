@@ -250,8 +250,8 @@ TEST_F(StoreTest, TheLogIsCopiedIntoTheDatabaseFileInTheBackground) {
         store.set_int("counter", i);
         ASSERT_TRUE(store.save().ok);
     }
-    // The main connection never checkpoints, so until the background thread has run the
-    // database file alone (without its -wal) holds no kv rows at all.
+    // SQLite never checkpoints inside a commit here, so until the writer thread has run a
+    // checkpoint the database file alone (without its -wal) holds no kv rows at all.
     fs::path copy = dir() / "copy.sqlite";
     std::string counter;
     for (int tries = 0; tries < 500 && counter != "300"; ++tries) {
