@@ -327,12 +327,13 @@ StoreSaveState KeyValueStore::state_of(std::uint64_t ticket) const {
 }
 
 bool KeyValueStore::flush(std::chrono::milliseconds timeout) {
-    if (!m_writer) {
-        m_dirty.clear();
-        m_cleared = false;
-        return false;
-    }
     (void)save();
+    return wait_for_writer(timeout);
+}
+
+bool KeyValueStore::wait_for_writer(std::chrono::milliseconds timeout) {
+    if (!m_writer)
+        return false;
     const bool written = m_writer->flush(timeout);
     poll();
     if (!written)

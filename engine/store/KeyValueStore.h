@@ -86,6 +86,8 @@ public:
     // save(), then waits until the writer has written everything (true), its attempt failed or
     // the time is up (false, logged). For pause and quit: a phone may kill a paused app.
     bool flush(std::chrono::milliseconds timeout = std::chrono::seconds(2));
+    // The same wait without the save: changes since the last save() stay unsaved.
+    bool wait_for_writer(std::chrono::milliseconds timeout = std::chrono::seconds(2));
     // The writer's last attempt failed (the message says why); empty when it writes.
     std::string write_error() const;
 
