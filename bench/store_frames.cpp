@@ -59,6 +59,11 @@ int main() {
     const auto frame = std::chrono::duration<double>(1.0 / 60.0 / k_speedup);
     std::vector<double> us;
     us.reserve(k_frames);
+    // The same timer around a store in memory (no writer at all): what this machine's
+    // scheduler alone costs a frame, to read the worst figures against.
+    engine::KeyValueStore memory;
+    std::vector<double> floor_us;
+    floor_us.reserve(k_frames);
     std::vector<std::pair<std::uint64_t, int>> unconfirmed; // ticket, frame saved
     int worst_lag = 0;
     long long lag_sum = 0, confirmed = 0;
@@ -74,6 +79,11 @@ int main() {
             std::fprintf(stderr, "store_frames: save %d failed: %s\n", f, saved.message.c_str());
             return 1;
         }
+        memory.set_int(fmt::format("Save_Value_{}", f % 7), f);
+        auto floor_start = Clock::now();
+        (void)memory.save();
+        memory.poll();
+        floor_us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - floor_start).count());
         unconfirmed.emplace_back(saved.ticket, f);
         std::size_t done = 0;
         while (done < unconfirmed.size() &&
@@ -93,10 +103,13 @@ int main() {
     std::printf("store saves at frame rate: %d saves, median %.1f us, p99 %.1f us, p99.9 %.1f us, worst %.1f us, "
                 "%llu background checkpoints\n",
                 k_frames, median, p99, p999, worst, static_cast<unsigned long long>(store.checkpoints_run()));
-    std::printf("  confirmed written: %lld of %d saves by the next frame's poll or later; mean wait %.2f frames, "
-                "worst %d frames\n",
+    std::printf("  confirmed written while playing: %lld of %d saves (the rest by the flush below); wait from save "
+                "to confirmation: mean %.2f frames, worst %d frames\n",
                 confirmed, k_frames, confirmed ? static_cast<double>(lag_sum) / static_cast<double>(confirmed) : 0.0,
                 worst_lag);
+    std::sort(floor_us.begin(), floor_us.end());
+    std::printf("  noise floor (a store in memory, same loop): median %.1f us, p99.9 %.1f us, worst %.1f us\n",
+                quantile(floor_us, 0.5), quantile(floor_us, 0.999), floor_us.back());
     const bool flushed = store.flush();
     std::printf("  flush at the end: %s\n", flushed ? "everything written" : "NOT WRITTEN");
     std::printf("  worst <= 2000 us: %s\n", worst <= 2000.0 ? "PASS" : "MISS");

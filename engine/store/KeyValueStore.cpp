@@ -295,6 +295,7 @@ StoreSaveResult KeyValueStore::save() {
 void KeyValueStore::poll() {
     if (!m_writer)
         return;
+    m_writer->hand_over();
     if (m_writer->has_notes())
         log_writer_notes();
     forget_written();

@@ -39,11 +39,19 @@ StoreWriter::~StoreWriter() {
 }
 
 void StoreWriter::submit(StoreBatch batch) {
-    {
-        std::lock_guard lock(m_mutex);
-        m_submitted = batch.ticket;
-        m_queued.merge_newer(std::move(batch));
-    }
+    m_outbox.merge_newer(std::move(batch));
+    hand_over();
+}
+
+void StoreWriter::hand_over() {
+    if (m_outbox.empty())
+        return;
+    std::unique_lock lock(m_mutex, std::try_to_lock);
+    if (!lock.owns_lock())
+        return;
+    m_submitted = m_outbox.ticket;
+    m_queued.merge_newer(std::exchange(m_outbox, {}));
+    lock.unlock();
     m_wake.notify_one();
 }
 
@@ -54,6 +62,11 @@ std::string StoreWriter::failure() const {
 
 bool StoreWriter::flush(std::chrono::milliseconds timeout) {
     std::unique_lock lock(m_mutex);
+    if (!m_outbox.empty()) {
+        m_submitted = m_outbox.ticket;
+        m_queued.merge_newer(std::exchange(m_outbox, {}));
+        m_wake.notify_one();
+    }
     const std::uint64_t wanted = m_submitted;
     const std::uint64_t attempts = m_attempts;
     if (written_through() >= wanted)
@@ -71,6 +84,10 @@ bool StoreWriter::flush(std::chrono::milliseconds timeout) {
 void StoreWriter::stop() {
     {
         std::lock_guard lock(m_mutex);
+        if (!m_outbox.empty()) {
+            m_submitted = m_outbox.ticket;
+            m_queued.merge_newer(std::exchange(m_outbox, {}));
+        }
         m_stop = true;
     }
     m_wake.notify_one();

@@ -66,8 +66,12 @@ public:
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
 
-    // Main thread: queues a batch; it replaces the queued values of the same keys.
+    // Main thread: queues a batch; it replaces the queued values of the same keys. Never waits:
+    // while the writer holds the queue (it may be descheduled right then on a busy phone) the
+    // batch waits on this side and goes with the next submit(), hand_over() or flush().
     void submit(StoreBatch batch);
+    // Main thread: hands over a batch kept back by submit(), if the queue is free now.
+    void hand_over();
     // Every save up to this ticket is in the file.
     std::uint64_t written_through() const { return m_written.load(std::memory_order_acquire); }
     // The last attempt to write failed; what is queued is kept and tried again.
@@ -95,6 +99,8 @@ private:
     std::unique_ptr<StoreDatabase> m_database; // the writer thread's alone while it runs
     std::string m_path;
     WalCheckpointerDef m_def;
+
+    StoreBatch m_outbox; // main thread only: kept back by submit()
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake; // to the writer: work, stop, retry
