@@ -8,6 +8,7 @@
 #include "game/GameInvariants.h"
 #include "game/GameMain.h"
 #include "game/reward_layer/MG_GameConfig/MG_ConfigFileCheck.h"
+#include "sim/Simulation.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,15 @@ int main(int argc, char** argv) {
         return parsed.result.exit_code;
     }
     const auto& options = parsed.options;
+
+    if (options.simulate) {
+        auto simulate = sim::parse_simulate_args(options.simulate_args);
+        if (!simulate.options) {
+            std::fputs(simulate.message.c_str(), simulate.exit_code == 0 ? stdout : stderr);
+            return simulate.exit_code;
+        }
+        return sim::run_simulation(*simulate.options, std::cout, std::cerr);
+    }
 
     if (!options.check_config_file.empty())
         return VevozuVuzeve::GameConfig::CheckConfigFile(options.check_config_file, std::cout);

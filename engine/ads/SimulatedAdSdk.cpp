@@ -136,11 +136,19 @@ void SimulatedAdSdk::show(AdKind kind, const std::string& unit_id, const std::st
             {ad_error::kNotReady, fmt::format("no {} ad is ready for '{}'", to_string(kind), unit_id)});
     Unit& u = unit(kind);
     u.state = State::Idle; // a shown ad is used up, whatever happens next
-    if (u.display_fail_next) {
-        u.display_fail_next = false;
+    bool fails = u.display_fail_next;
+    u.display_fail_next = false;
+    if (m_replaying) {
+        if (auto recorded = take_recorded(kind, is_show_outcome))
+            fails = *recorded == AdOutcome::DisplayFailed;
+        else
+            log_warning("ads: replay: no recorded outcome for this {} show; the replay has left the recording",
+                        to_string(kind));
+    }
+    decided(kind, fails ? AdOutcome::DisplayFailed : AdOutcome::Shown);
+    if (fails)
         return queue(Note::DisplayFailed, kind, unit_id,
                      {ad_error::kDisplayFailed, "the ad could not be displayed"});
-    }
 
     const bool rewarded = kind == AdKind::Rewarded;
     m_show = Show{};
@@ -239,7 +247,7 @@ bool SimulatedAdSdk::draw_fill() {
     return r < m_config.fill_rate;
 }
 
-void SimulatedAdSdk::finish_load(AdKind kind) {
+void SimulatedAdSdk::finish_load(AdKind kind, std::optional<AdOutcome> recorded) {
     Unit& u = unit(kind);
     bool fills = false;
     if (u.late)
@@ -248,7 +256,10 @@ void SimulatedAdSdk::finish_load(AdKind kind) {
         fills = true;
     else if (u.mode.mode == AdMode::Normal)
         fills = draw_fill();
+    if (recorded)
+        fills = *recorded == AdOutcome::Loaded;
     u.late = false;
+    decided(kind, fills ? AdOutcome::Loaded : AdOutcome::NoFill);
     if (fills) {
         u.state = State::Ready;
         queue(Note::Loaded, kind, u.id);
@@ -266,8 +277,12 @@ void SimulatedAdSdk::advance_loads(double dt) {
         // A load asked for during this frame has not waited any of it yet.
         if (u.load_frame != m_scene.frames_run())
             u.load_left -= dt;
-        if (u.load_left <= 0)
+        if (m_replaying) {
+            if (auto recorded = take_recorded(kind, is_load_outcome))
+                finish_load(kind, recorded);
+        } else if (u.load_left <= 0) {
             finish_load(kind);
+        }
     }
 }
 
@@ -279,20 +294,45 @@ void SimulatedAdSdk::advance_show(double dt) {
     if (m_show.start_frame != m_scene.frames_run())
         m_show.elapsed += dt;
     const double left = m_show.length - m_show.elapsed;
+    const AdKind kind = m_show.kind;
 
-    if (m_show.kind == AdKind::Rewarded) {
+    // What happens to the ad on screen this frame: the network's own decisions, or the recorded ones.
+    std::vector<AdOutcome> steps;
+    if (m_replaying) {
+        while (auto recorded = take_recorded(kind, [](AdOutcome o) { return !is_load_outcome(o) && !is_show_outcome(o); }))
+            steps.push_back(*recorded);
+    } else if (kind == AdKind::Rewarded) {
         if (m_show.quit_early && m_show.elapsed >= m_show.length / 2) {
-            m_show.closable = true;
-            close_show(); // the player gave up halfway: no reward
-            return;
+            steps = {AdOutcome::ClosedEarly}; // the player gave up halfway: no reward
+        } else if (!m_show.paid && left <= 0) {
+            steps = {AdOutcome::Reward};
+            if (m_show.auto_close)
+                steps.push_back(AdOutcome::Closed);
         }
-        if (m_show.paid)
-            return;
-        if (left > 0) {
-            if (m_overlay)
-                m_overlay->set_seconds_left(static_cast<int>(std::ceil(left)));
-            return;
+    } else if (!m_show.closable && left <= 0) {
+        steps = {AdOutcome::CloseOffered};
+        if (m_show.auto_close)
+            steps.push_back(AdOutcome::Closed);
+    }
+    for (AdOutcome o : steps) {
+        if (!m_show.active || !apply_to_show(o)) {
+            log_warning("ads: replay: the recorded outcome '{}' does not fit the {} ad on screen; the replay "
+                        "has left the recording",
+                        to_string(o), to_string(kind));
+            continue;
         }
+        decided(kind, o);
+    }
+    if (steps.empty() && m_show.active && !m_show.closable && left > 0 && m_overlay)
+        m_overlay->set_seconds_left(static_cast<int>(std::ceil(left)));
+}
+
+bool SimulatedAdSdk::apply_to_show(AdOutcome outcome) {
+    const bool rewarded = m_show.kind == AdKind::Rewarded;
+    switch (outcome) {
+    case AdOutcome::Reward:
+        if (!rewarded || m_show.paid)
+            return false;
         m_show.paid = true;
         m_show.closable = true;
         queue(Note::Reward, m_show.kind, m_show.unit);
@@ -300,22 +340,62 @@ void SimulatedAdSdk::advance_show(double dt) {
             m_overlay->set_status("Reward earned");
             m_overlay->offer_close();
         }
-    } else {
-        if (m_show.closable)
-            return;
-        if (left > 0) {
-            if (m_overlay)
-                m_overlay->set_seconds_left(static_cast<int>(std::ceil(left)));
-            return;
-        }
+        return true;
+    case AdOutcome::CloseOffered:
+        if (rewarded || m_show.closable)
+            return false;
         m_show.closable = true;
         if (m_overlay) {
             m_overlay->set_seconds_left(-1);
             m_overlay->offer_close();
         }
-    }
-    if (m_show.auto_close)
+        return true;
+    case AdOutcome::ClosedEarly:
+        if (!rewarded || m_show.paid)
+            return false;
+        m_show.closable = true;
         close_show();
+        return true;
+    case AdOutcome::Closed:
+        close_show();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SimulatedAdSdk::decided(AdKind kind, AdOutcome outcome) {
+    if (on_outcome)
+        on_outcome(kind, outcome);
+}
+
+void SimulatedAdSdk::recorded_outcome(AdKind kind, AdOutcome outcome) {
+    check_main_thread();
+    m_recorded.push_back({kind, outcome});
+}
+
+std::optional<AdOutcome> SimulatedAdSdk::take_recorded(AdKind kind, bool (*fits)(AdOutcome)) {
+    for (auto it = m_recorded.begin(); it != m_recorded.end(); ++it) {
+        if (it->kind != kind || !fits(it->outcome))
+            continue;
+        AdOutcome o = it->outcome;
+        m_recorded.erase(it);
+        return o;
+    }
+    return std::nullopt;
+}
+
+void SimulatedAdSdk::drop_stale_recorded() {
+    // Handed over before frame F, an outcome is used in F: in this hook, or by a show the game
+    // asks for later in F. Still here at the end of F + 1, it has nothing left to decide.
+    std::erase_if(m_recorded, [](Recorded& r) {
+        if (++r.frames_seen < 2)
+            return false;
+        log_warning("ads: replay: the recorded outcome '{}' found no {} ad to decide; the replay has left "
+                    "the recording",
+                    to_string(r.outcome), to_string(r.kind));
+        return true;
+    });
 }
 
 void SimulatedAdSdk::deliver(const Pending& p) {
@@ -378,6 +458,8 @@ void SimulatedAdSdk::frame(double dt) {
     now.swap(m_pending);
     for (const auto& p : now)
         deliver(p);
+    if (!m_recorded.empty())
+        drop_stale_recorded();
 }
 
 void SimulatedAdSdk::show_debugger() {

@@ -5,12 +5,20 @@
 //
 // Whether a load fills is drawn from the network's own generator, seeded from its configuration:
 // ads never take draws from the game's random source, so a run with ads replays like one without.
+//
+// Every decision the network takes (a load filled, a show failed, a video paid...) is reported
+// through on_outcome, so that a recording can write it down. A replay switches the network to
+// replaying: it then decides nothing itself, and each running load, show and ad on screen ends
+// as the outcomes handed back to it say, on the frame they are handed back.
 #pragma once
 
 #include "engine/ads/AdMode.h"
+#include "engine/ads/AdOutcome.h"
 #include "engine/ads/AdSdk.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -77,6 +85,20 @@ public:
     // Closes the ad on screen as its close button would, once the close is offered. False otherwise.
     bool close_ad();
 
+    // --- recording and replay ---
+    // Called with each decision as the network takes it (main thread, inside the call or the
+    // frame that took it).
+    std::function<void(AdKind, AdOutcome)> on_outcome;
+    // While replaying, loads run until their recorded outcome comes, shows and ads on screen wait
+    // for theirs; the network's own generator is still drawn as it would have been, so that a
+    // replay can stop replaying and go on as the recorded run did.
+    void set_replaying(bool on) { m_replaying = on; }
+    bool replaying() const { return m_replaying; }
+    // An outcome for the next decision of its kind, in this frame (given between frames, it is
+    // used in the frame that follows). One that finds nothing to decide by the end of the next
+    // frame is dropped with a warning: the replay has left the recording.
+    void recorded_outcome(AdKind kind, AdOutcome outcome);
+
 private:
     enum class State { Idle, Loading, Ready };
     struct Unit {
@@ -117,8 +139,14 @@ private:
     void frame(double dt);
     void advance_loads(double dt);
     void advance_show(double dt);
-    void finish_load(AdKind kind);
+    void finish_load(AdKind kind, std::optional<AdOutcome> recorded = std::nullopt);
+    // Carries out one decision about the ad on screen; false when it does not fit the ad.
+    bool apply_to_show(AdOutcome outcome);
     void close_show();
+    void decided(AdKind kind, AdOutcome outcome);
+    // The first recorded outcome of the kind that `fits`, taken off the list.
+    std::optional<AdOutcome> take_recorded(AdKind kind, bool (*fits)(AdOutcome));
+    void drop_stale_recorded();
     void overlay_gone();
     void deliver(const Pending& p);
     bool draw_fill();
@@ -145,6 +173,13 @@ private:
     std::vector<Subscriber> m_listeners;
     std::uint64_t m_next_listener = 1;
     std::vector<Pending> m_pending;
+    bool m_replaying = false;
+    struct Recorded {
+        AdKind kind;
+        AdOutcome outcome;
+        int frames_seen = 0; // ad frames run since it was handed over
+    };
+    std::vector<Recorded> m_recorded;
 };
 
 } // namespace engine

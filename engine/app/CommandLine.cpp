@@ -80,6 +80,13 @@ CommandLine::Parsed CommandLine::parse(std::span<const std::string> args, const 
     Options& o = parsed.options;
     bool data_dir_given = false;
 
+    if (!args.empty() && args[0] == "simulate") {
+        o.simulate = true;
+        o.simulate_args.assign(args.begin() + 1, args.end());
+        o.data_dir = default_data_dir(env);
+        return parsed;
+    }
+
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         std::string_view name = arg;
@@ -220,6 +227,9 @@ std::string CommandLine::usage() {
            "  --record FILE          write the session as a runner script that replays it\n"
            "  --help                 show this text and quit\n"
            "  --version              show the version and quit\n"
+           "\n"
+           "\n"
+           "prize-arcade simulate ...  bot players try the economy ('prize-arcade simulate --help')\n"
            "\n"
            "A wrong command line ends the program with exit code 2.\n";
 }

@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -33,6 +34,9 @@ public:
         std::filesystem::path layout_file; // added over the start scene after boot
         std::filesystem::path record_file; // the session written as a replay script
         bool data_dir_given = false;       // false: data_dir is the default folder
+        // `prize-arcade simulate ...`: the economy simulator, which reads the words after it.
+        bool simulate = false;
+        std::vector<std::string> simulate_args;
     };
 
     // ok: run the game. Otherwise print message (standard output when exit_code is 0, as for

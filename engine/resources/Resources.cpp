@@ -139,9 +139,13 @@ const nlohmann::json* Resources::load_json(std::string_view path) {
         return it->second.get();
 
     std::unique_ptr<nlohmann::json> doc;
-    if (auto base = resolve(path)) {
-        std::filesystem::path file = *base;
-        file += ".json";
+    std::optional<std::filesystem::path> base;
+    if (auto o = m_json_overrides.find(path); o != m_json_overrides.end())
+        base = o->second;
+    else if ((base = resolve(path)))
+        *base += ".json";
+    if (base) {
+        const std::filesystem::path& file = *base;
         std::error_code ec;
         FileText read = read_text_file(file, FileKind::Layout);
         if (!std::filesystem::exists(file, ec)) {
@@ -164,6 +168,14 @@ const nlohmann::json* Resources::load_json(std::string_view path) {
     const nlohmann::json* out = doc.get();
     m_json.emplace(std::string(path), std::move(doc));
     return out;
+}
+
+void Resources::set_json_override(std::string_view path, std::filesystem::path file) {
+    m_json.erase(std::string(path));
+    if (file.empty())
+        m_json_overrides.erase(std::string(path));
+    else
+        m_json_overrides[std::string(path)] = std::move(file);
 }
 
 const SpriteAtlas* Resources::load_atlas(std::string_view path) {

@@ -47,6 +47,11 @@ public:
     // cache is cleared.
     [[nodiscard]] const nlohmann::json* load_json(std::string_view path);
 
+    // Reads the JSON resource `path` from `file` instead of the assets folder, until the override
+    // is removed with an empty file (a designer's configuration tried without touching assets/).
+    // The override outlasts clear_cache().
+    void set_json_override(std::string_view path, std::filesystem::path file);
+
     // None (logged) when the folder is missing.
     [[nodiscard]] const SpriteAtlas* load_atlas(std::string_view path);
     // "ATLAS_PATH:SPRITE_NAME"; none, with one warning, when the atlas or the sprite is missing.
@@ -69,6 +74,7 @@ private:
     // A failed load is cached too (as none), so a missing file is reported once, not every frame.
     std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> m_json;
     std::map<std::string, std::unique_ptr<SpriteAtlas>, std::less<>> m_atlases;
+    std::map<std::string, std::filesystem::path, std::less<>> m_json_overrides;
     std::map<std::string, std::optional<std::filesystem::path>, std::less<>> m_files;
 };
 

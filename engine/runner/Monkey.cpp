@@ -136,7 +136,8 @@ double Monkey::log_uniform(double lo, double hi) { return std::exp(rand_real(std
 int Monkey::command(const ScriptLine& script_line) {
     const auto& w = script_line.words;
     auto usage = [&] {
-        return m_runner.malformed(script_line, "monkey needs N [SEED], check, tap X Y, restart or expect-marker N");
+        return m_runner.malformed(script_line, "monkey needs N [SEED], check, tap X Y, restart, expect-marker N "
+                                               "or expect-answered X Y");
     };
     if (w.size() < 2)
         return usage();
@@ -158,6 +159,12 @@ int Monkey::command(const ScriptLine& script_line) {
     }
     if (sub == "restart" && w.size() == 2)
         return fail(restart());
+    if (sub == "expect-answered" && w.size() == 4) {
+        Vec2 p;
+        if (!parse_coordinate(w[2].text, p.x) || !parse_coordinate(w[3].text, p.y))
+            return m_runner.malformed(script_line, "monkey expect-answered needs two numbers X Y");
+        return fail(expect_answered(p));
+    }
     if (sub == "expect-marker" && w.size() == 3) {
         std::int64_t want = 0;
         if (!parse_count(w[2].text, want))
@@ -226,6 +233,26 @@ int Monkey::run(std::int64_t count, std::uint64_t seed) {
     if (auto broken = check_now())
         return report(0, "before the first action", *broken);
 
+    // With a journal the history gets each action as a recording writes it (frames, pointer
+    // events, ad outcomes...), so that its replay is read like any other recording; without one,
+    // the lines the actions ran.
+    auto& history = m_runner.history();
+    m_journal = m_runner.host().start_journal();
+    auto journal_into_history = [&](std::size_t from, std::string lines) {
+        history.resize(from);
+        std::size_t start = 0;
+        while (start < lines.size()) {
+            auto end = lines.find('\n', start);
+            if (end == std::string::npos)
+                end = lines.size();
+            if (end > start)
+                history.push_back(lines.substr(start, end - start));
+            start = end + 1;
+        }
+    };
+    if (m_journal)
+        journal_into_history(history.size(), m_runner.host().take_journal());
+
     std::map<Action, std::int64_t> done;
     const auto started = std::chrono::steady_clock::now();
     for (std::int64_t i = 1; i <= count; ++i) {
@@ -233,6 +260,9 @@ int Monkey::run(std::int64_t count, std::uint64_t seed) {
         Action action = pick_action();
         std::string what;
         std::optional<std::string> broken;
+        const std::size_t history_before = history.size();
+        m_unanswered.reset();
+        m_restart_broke = false;
         try {
             broken = act(action, what);
             if (!broken)
@@ -242,10 +272,28 @@ int Monkey::run(std::int64_t count, std::uint64_t seed) {
         } catch (...) {
             broken = "an unknown exception escaped the frame";
         }
-        if (broken)
+        if (m_journal) {
+            if (broken && m_restart_broke) {
+                // The restart's own step checks the store it finds; no frame runs in it.
+                m_runner.host().take_journal();
+                history.resize(history_before);
+                history.push_back("monkey restart");
+            } else {
+                journal_into_history(history_before, m_runner.host().take_journal());
+            }
+        }
+        if (broken) {
+            if (m_journal)
+                m_runner.host().stop_journal();
+            m_journal_written = m_journal;
+            m_journal = false;
             return report(i, what, *broken);
+        }
         ++done[action];
     }
+    if (m_journal)
+        journal_into_history(history.size(), m_runner.host().stop_journal());
+    m_journal = false;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     m_runner.out() << fmt::format("monkey: {} actions, seed {}, nothing broken; {:.1f} s, {:.0f} actions/s "
@@ -458,9 +506,26 @@ std::optional<std::string> Monkey::tap(Vec2 p) {
     }
     if (answered(watched) || !host.booted())
         return std::nullopt;
+    m_unanswered = p;
+    return unanswered_message(name, p);
+}
+
+std::string Monkey::unanswered_message(const std::string& name, Vec2 p) const {
     return fmt::format("a tap on {} at {} was not answered within {} s: the button is still shown, "
                        "takes taps and nothing covers it, and no video is awaited",
                        name, point_text(p), m_def.answer_seconds);
+}
+
+std::optional<std::string> Monkey::expect_answered(Vec2 p) {
+    Scene* scene = m_runner.host().scene();
+    if (!scene || !m_def.invariants)
+        return std::nullopt;
+    auto* b = dynamic_cast<Button*>(handler_at(*scene, p, true));
+    if (!b || !b->is_clickable() || effective_alpha(b->node()) <= 0 || !m_def.invariants->must_answer(*b->node()))
+        return std::nullopt;
+    if (answered(b))
+        return std::nullopt;
+    return unanswered_message(path_of(b->node()), p);
 }
 
 std::optional<std::string> Monkey::restart() {
@@ -499,9 +564,10 @@ std::optional<std::string> Monkey::restart() {
                 broken = fmt::format("after a restart the deleted key '{}' is back with {}", key, describe(value));
     }
     if (!host.boot())
-        return broken ? broken : std::optional<std::string>("the game did not boot again (see the log)");
-    if (m_def.invariants && host.scene())
+        broken = broken ? broken : std::optional<std::string>("the game did not boot again (see the log)");
+    else if (m_def.invariants && host.scene())
         m_def.invariants->on_boot(*host.scene());
+    m_restart_broke = broken.has_value();
     return broken;
 }
 
@@ -549,10 +615,14 @@ std::filesystem::path Monkey::write_replay(std::int64_t action, const std::strin
     std::string one_line = broken;
     std::replace(one_line.begin(), one_line.end(), '\n', ' ');
     out << "# broken: " << one_line << "\n";
-    // The same start as a session recording: the game's seed and clock, then the lines as run.
-    out << replay_header(file.filename().string(), Random::instance().last_seed(), m_def.start_clock);
+    // The same start as a session recording: the game's seed and clock, then the lines as run,
+    // the monkey's own as a recording writes them, then the check of the rule that broke.
+    const std::uint64_t seed = m_runner.host().session_seed().value_or(Random::instance().last_seed());
+    out << replay_header(file.filename().string(), seed, m_def.start_clock);
     for (const auto& l : m_runner.history())
         out << l << "\n";
+    if (m_unanswered && m_journal_written)
+        out << "monkey expect-answered " << point_text(*m_unanswered) << "\n";
     out << "monkey check\n";
     return out ? file : std::filesystem::path{};
 }
@@ -566,11 +636,12 @@ void add_monkey_command(ScriptRunner& runner, MonkeyDef def) {
         bool whole = !sub.empty() && std::all_of(sub.begin(), sub.end(), [](char c) { return c >= '0' && c <= '9'; });
         if ((sub == "check" && w.size() == 2) || (sub == "tap" && w.size() == 4) ||
             (sub == "restart" && w.size() == 2) || (sub == "expect-marker" && w.size() == 3) ||
+            (sub == "expect-answered" && w.size() == 4) ||
             (whole && w.size() <= 3))
             return std::nullopt;
-        return "monkey needs N [SEED], check, tap X Y, restart or expect-marker N";
+        return "monkey needs N [SEED], check, tap X Y, restart, expect-marker N or expect-answered X Y";
     };
-    runner.add_command({"monkey", "N [SEED] | check | tap X Y | restart | expect-marker N", check,
+    runner.add_command({"monkey", "N [SEED] | check | tap X Y | restart | expect-marker N | expect-answered X Y", check,
                         [monkey](ScriptRunner&, const ScriptLine& line) { return monkey->command(line); }});
 }
 

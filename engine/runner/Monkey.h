@@ -6,6 +6,8 @@
 //   monkey tap X Y         a tap at a canvas point; a close or main button under it must answer
 //   monkey restart         a restart from the store's file, checking that no saved value is lost
 //   monkey expect-marker N the marker the monkey saves now and then reads at least N
+//   monkey expect-answered X Y  no button that must answer stands unanswered at X Y (the end of a
+//                          replay of a tap that was not answered)
 //
 // Actions: taps on the controls a player can reach (shown, interactable in their hierarchy and
 // the topmost at their centre, found anew before each tap so every new screen joins in), taps at
@@ -15,10 +17,13 @@
 //
 // The monkey draws from its own generator, so a run repeats from its seed while the game's random
 // source stays seeded by --seed. Every action runs as script lines through the runner; when a rule
-// breaks, the monkey prints the action number and writes a script that replays the run up to it.
+// breaks, the monkey prints the action number and writes a script that replays the run up to it:
+// the script's lines before the monkey, then its actions as a session recording writes them (the
+// host's journal), then the check of the rule that broke.
 #pragma once
 
 #include "engine/core/LocalClock.h"
+#include "engine/core/Math.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -37,7 +42,6 @@ class PointerHandler;
 class Scene;
 class ScriptRunner;
 struct ScriptLine;
-struct Vec2;
 
 struct MonkeyDef {
     MonkeyInvariants* invariants = nullptr;   // the game's rules; none: only the engine's
@@ -87,6 +91,8 @@ private:
     std::optional<std::string> restart();
     std::optional<std::string> check_now();
     void report_marker();
+    std::optional<std::string> expect_answered(Vec2 point);
+    std::string unanswered_message(const std::string& name, Vec2 point) const;
     int report(std::int64_t action, const std::string& what, const std::string& broken);
     std::filesystem::path write_replay(std::int64_t action, const std::string& what, const std::string& broken);
     bool answered(Button* button); // none: gone, which counts as answered
@@ -104,6 +110,10 @@ private:
     int m_unreported_marker = 0; // saved, not yet confirmed written or not
     bool m_ads = false;
     std::set<std::string> m_reached; // the controls tapped, by path
+    bool m_journal = false;          // the host keeps a journal of this run
+    bool m_journal_written = false;  // the history holds the journal of the run that broke
+    std::optional<Vec2> m_unanswered; // where the last action's tap went unanswered
+    bool m_restart_broke = false;     // the last action's restart broke a rule
 };
 
 // Registers the `monkey` command; the monkey lives as long as the runner's command table.

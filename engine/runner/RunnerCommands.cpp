@@ -394,6 +394,16 @@ void add_builtin_script_commands(ScriptRunner& runner) {
                  return r.fail(line, "the game did not boot again (see the log)");
              return 0;
          }});
+    add({"restart killed", "", words(2, {0}, "restart killed takes no more words"),
+         [](ScriptRunner& r, const ScriptLine& line) {
+             if (r.host().booted())
+                 r.host().shutdown();
+             // The process was killed: the next one finds the store as its file holds it.
+             r.host().reopen_store();
+             if (!r.host().boot())
+                 return r.fail(line, "the game did not boot again (see the log)");
+             return 0;
+         }});
     add({"app", "pause|resume|focus-lost|focus-gained|quit|back",
          words(1, {1}, "app needs one event", [](const Words& w) -> Why {
              for (const char* n : {"pause", "resume", "focus-lost", "focus-gained", "quit", "back"})

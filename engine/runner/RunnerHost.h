@@ -77,6 +77,17 @@ public:
     // Seeds the game's random sources as --seed does, for the next boot; false when the host
     // cannot.
     virtual bool reseed(std::uint64_t /*seed*/) { return false; }
+    // The seed the session started from (the first line of a replay); none when the host does
+    // not know it.
+    virtual std::optional<std::uint64_t> session_seed() { return std::nullopt; }
+
+    // A journal of the session from now on, in the commands of a recording (SessionRecorder):
+    // the monkey keeps one for its failure replay. False when the host keeps none.
+    virtual bool start_journal() { return false; }
+    // The journal's lines since the last take.
+    virtual std::string take_journal() { return {}; }
+    // Ends the journal; returns its last lines.
+    virtual std::string stop_journal() { return {}; }
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/runtime/AdScriptCommands.h"
 
 #include "engine/ads/AdMode.h"
+#include "engine/ads/AdOutcome.h"
 #include "engine/runner/ScriptRunner.h"
 #include "engine/runtime/Application.h"
 
@@ -33,6 +34,37 @@ void add_ad_script_commands(ScriptRunner& runner, Application& app) {
                             auto mode = read(line, error);
                             app.set_ad_mode(line.words[1].text == "rewarded" ? AdKind::Rewarded : AdKind::Interstitial,
                                             *mode);
+                            return 0;
+                        }});
+
+    // What a recording writes down: the replay's network takes its decisions from these lines.
+    runner.add_command({"ads replay", "on|off",
+                        [](const ScriptLine& line) -> std::optional<std::string> {
+                            const auto& w = line.words;
+                            if (w.size() != 3 || (w[2].text != "on" && w[2].text != "off"))
+                                return std::string("ads replay needs on or off");
+                            return std::nullopt;
+                        },
+                        [&app](ScriptRunner&, const ScriptLine& line) {
+                            app.set_ads_replaying(line.words[2].text == "on");
+                            return 0;
+                        }});
+    runner.add_command({"ads outcome",
+                        "rewarded|interstitial loaded|no-fill|shown|display-failed|reward|close-offered|"
+                        "closed-early|closed",
+                        [](const ScriptLine& line) -> std::optional<std::string> {
+                            const auto& w = line.words;
+                            if (w.size() != 4 || (w[2].text != "rewarded" && w[2].text != "interstitial"))
+                                return std::string("ads outcome needs rewarded|interstitial and an outcome");
+                            if (!parse_ad_outcome(w[3].text))
+                                return "unknown ad outcome '" + w[3].text + "'";
+                            return std::nullopt;
+                        },
+                        [&app](ScriptRunner& r, const ScriptLine& line) {
+                            if (!r.host().booted())
+                                return r.malformed(line, "the game is not running (use boot first)");
+                            app.ad_outcome(line.words[2].text == "rewarded" ? AdKind::Rewarded : AdKind::Interstitial,
+                                           *parse_ad_outcome(line.words[3].text));
                             return 0;
                         }});
 }

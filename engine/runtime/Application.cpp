@@ -28,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQueries.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -40,7 +41,29 @@ namespace engine {
 namespace {
 // Behind every screen: the deep purple of the game's background.
 constexpr Color kClearColor{0x2B / 255.0f, 0x1B / 255.0f, 0x5E / 255.0f, 1.0f};
+
+// The seed of a session's boot N. A restart is a new process, so it gets a fresh random source,
+// not the rest of the last one's (nor a repeat of the first boot's draws); drawn from the
+// session's seed, a run with its restarts repeats exactly (splitmix64).
+std::uint64_t boot_seed(std::uint64_t seed, std::uint64_t boot) {
+    if (boot == 0)
+        return seed;
+    std::uint64_t z = seed + boot * 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+const char* kind_word(AdKind kind) { return kind == AdKind::Rewarded ? "rewarded" : "interstitial"; }
 } // namespace
+
+template <typename F>
+void Application::record(F&& write) {
+    if (m_recorder)
+        write(*m_recorder);
+    if (m_journal)
+        write(*m_journal);
+}
 
 std::filesystem::path make_temporary_data_dir() {
     std::random_device rd;
@@ -93,21 +116,27 @@ bool Application::start() {
     auto base_settings = Resources::instance().root() / "settings.json";
     (void)settings().load(base_settings, m_def.settings_file);
 
-    if (!m_def.record_file.empty()) {
-        // A replay must be able to repeat both: pin them down now.
-        if (!m_def.seed)
-            m_def.seed = std::random_device{}() ^ (static_cast<std::uint64_t>(std::random_device{}()) << 32);
-        if (!m_def.clock)
-            m_def.clock = LocalClock::instance().now();
-    }
-    if (m_def.seed)
-        Random::instance().seed(*m_def.seed);
+    // The session's seed is pinned down from entropy when none is given, so that the seeds of
+    // its restarts follow from it; a recording must also be able to repeat the clock.
+    if (!m_def.seed)
+        m_def.seed = std::random_device{}() ^ (static_cast<std::uint64_t>(std::random_device{}()) << 32);
+    if (!m_def.record_file.empty() && !m_def.clock)
+        m_def.clock = LocalClock::instance().now();
+    m_session_seed = m_def.seed;
+    Random::instance().seed(*m_def.seed);
     if (m_def.clock)
         LocalClock::instance().set(*m_def.clock);
     if (!m_def.record_file.empty()) {
         m_recorder = std::make_unique<SessionRecorder>();
-        if (!m_recorder->open(m_def.record_file, *m_def.seed, *m_def.clock))
+        if (!m_recorder->open(m_def.record_file, *m_def.seed, *m_def.clock)) {
             m_recorder.reset();
+        } else {
+            // The replay takes the ad network's decisions from the recording, and starts from
+            // the modes this session starts from.
+            m_recorder->setting("ads replay on");
+            for (AdKind kind : {AdKind::Rewarded, AdKind::Interstitial})
+                m_recorder->ad_mode(kind_word(kind), m_ad_modes[static_cast<int>(kind)].to_string());
+        }
     }
 
     m_store = std::make_unique<KeyValueStore>();
@@ -187,7 +216,8 @@ void Application::start_ad_sdk() {
     config.rewarded_unit = settings().get_string("ads_rewarded_unit");
     config.interstitial_unit = settings().get_string("ads_interstitial_unit");
     // The network draws from its own generator: a seeded run replays with ads as without them.
-    config.seed = m_def.seed ? static_cast<std::uint32_t>(*m_def.seed ^ (*m_def.seed >> 32)) : std::random_device{}();
+    const std::uint64_t seed = boot_seed(*m_def.seed, m_boots - 1);
+    config.seed = static_cast<std::uint32_t>(seed ^ (seed >> 32));
     config.load_delay = settings().get_float("ads_sim_load_delay");
     config.fill_rate = settings().get_float("ads_sim_fill_rate");
     config.video_length = settings().get_float("ads_sim_video_seconds");
@@ -198,7 +228,49 @@ void Application::start_ad_sdk() {
     for (const auto& [kind, mode] : m_pending_ad_modes)
         m_ads->set_mode(kind, mode);
     m_pending_ad_modes.clear();
+    m_ads->set_replaying(m_ads_replaying);
+    m_ads->on_outcome = [this](AdKind kind, AdOutcome outcome) {
+        record([&](SessionRecorder& r) {
+            r.decided(fmt::format("ads outcome {} {}", kind_word(kind), to_string(outcome)));
+        });
+    };
     set_current_ad_sdk(m_ads.get());
+}
+
+void Application::set_ads_replaying(bool on) {
+    m_ads_replaying = on;
+    if (m_ads)
+        m_ads->set_replaying(on);
+}
+
+void Application::ad_outcome(AdKind kind, AdOutcome outcome) {
+    if (!m_ads) {
+        log_warning("ads: replay: the recorded outcome '{}' came while no game runs; it is dropped",
+                    to_string(outcome));
+        return;
+    }
+    m_ads->recorded_outcome(kind, outcome);
+}
+
+bool Application::start_journal() {
+    m_journal = std::make_unique<SessionRecorder>();
+    m_journal->open_in_memory();
+    m_journal_ads_were_replaying = m_ads_replaying;
+    if (!m_ads_replaying)
+        m_journal->setting("ads replay on");
+    return true;
+}
+
+std::string Application::take_journal() { return m_journal ? m_journal->take() : std::string{}; }
+
+std::string Application::stop_journal() {
+    if (!m_journal)
+        return {};
+    if (!m_journal_ads_were_replaying)
+        m_journal->setting("ads replay off");
+    std::string rest = m_journal->take();
+    m_journal.reset();
+    return rest;
 }
 
 void Application::stop_ad_sdk() {
@@ -208,8 +280,7 @@ void Application::stop_ad_sdk() {
 }
 
 void Application::set_ad_mode(AdKind kind, const AdModeSetting& mode) {
-    if (m_recorder)
-        m_recorder->ad_mode(kind == AdKind::Rewarded ? "rewarded" : "interstitial", mode.to_string());
+    record([&](SessionRecorder& r) { r.ad_mode(kind_word(kind), mode.to_string()); });
     if (mode.lasting())
         m_ad_modes[static_cast<int>(kind)] = mode;
     if (m_ads)
@@ -224,12 +295,18 @@ bool Application::boot() {
     if (m_scene)
         shutdown();
     // The first boot starts from the seed itself, whatever start-up drew before it, so that a
-    // script's `seed N` before its first boot plays exactly as --seed N does.
-    if (!m_booted_once && m_def.seed)
-        Random::instance().seed(*m_def.seed);
-    m_booted_once = true;
-    if (m_recorder)
-        m_recorder->boot();
+    // script's `seed N` before its first boot plays exactly as --seed N does; each later one from
+    // a seed of its own, as a new process would.
+    Random::instance().seed(boot_seed(*m_def.seed, m_boots));
+    ++m_boots;
+    const bool restart = m_store_reopened;
+    m_store_reopened = false;
+    record([&](SessionRecorder& r) {
+        if (restart)
+            r.restart();
+        else
+            r.boot();
+    });
     Time::instance().reset();
     Time::instance().set_target_frame_rate(60);
     m_scene = std::make_unique<Scene>();
@@ -272,13 +349,11 @@ void Application::shutdown() {
 void Application::step_frame(double dt) {
     if (!m_scene)
         return;
-    if (m_recorder)
-        m_recorder->frame(dt);
+    record([&](SessionRecorder& r) { r.frame(dt); });
     m_scene->step(dt);
     if (m_store)
         m_store->poll();
-    if (m_recorder)
-        m_recorder->after_frame();
+    record([](SessionRecorder& r) { r.after_frame(); });
     if (!m_def.headless)
         render_now();
 }
@@ -291,8 +366,7 @@ void Application::render_now() {
 void Application::app_event(RunnerAppEvent e) {
     if (!m_scene)
         return;
-    if (m_recorder)
-        m_recorder->app_event(e);
+    record([&](SessionRecorder& r) { r.app_event(e); });
     switch (e) {
     case RunnerAppEvent::Pause:
         m_scene->send_pause(true);
@@ -325,8 +399,7 @@ void Application::app_event(RunnerAppEvent e) {
 void Application::pointer(RunnerPointer phase, Vec2 canvas_point) {
     if (!m_events)
         return;
-    if (m_recorder)
-        m_recorder->pointer(phase, canvas_point);
+    record([&](SessionRecorder& r) { r.pointer(phase, canvas_point); });
     PointerPhase p = phase == RunnerPointer::Down ? PointerPhase::Down
                      : phase == RunnerPointer::Move ? PointerPhase::Move
                                                     : PointerPhase::Up;
@@ -352,8 +425,7 @@ std::optional<StoredValue> Application::store_get(const std::string& key) {
 }
 
 void Application::store_set(const std::string& key, const StoredValue& value) {
-    if (m_recorder)
-        m_recorder->store_set(key, value);
+    record([&](SessionRecorder& r) { r.store_set(key, value); });
     if (auto* i = std::get_if<int>(&value))
         m_store->set_int(key, *i);
     else if (auto* f = std::get_if<float>(&value))
@@ -364,8 +436,7 @@ void Application::store_set(const std::string& key, const StoredValue& value) {
 }
 
 void Application::store_delete(const std::string& key) {
-    if (m_recorder)
-        m_recorder->store_delete(key);
+    record([&](SessionRecorder& r) { r.store_delete(key); });
     m_store->delete_key(key);
     m_last_save_ticket = m_store->save().ticket;
 }
@@ -385,7 +456,10 @@ std::optional<std::vector<std::string>> Application::store_unsaved_keys() {
 }
 
 bool Application::reopen_store() {
-    if (m_scene || !m_store->persistent())
+    if (m_scene)
+        return false;
+    m_store_reopened = true;
+    if (!m_store->persistent())
         return false;
     const std::filesystem::path file = m_store->path(); // open() starts by closing, which forgets it
     auto opened = m_store->open(file);
@@ -423,6 +497,7 @@ std::optional<Color> Application::pixel(Vec2 canvas_point) {
 
 bool Application::reseed(std::uint64_t seed) {
     m_def.seed = seed;
+    m_boots = 0;
     Random::instance().seed(seed);
     return true;
 }
@@ -430,6 +505,7 @@ bool Application::reseed(std::uint64_t seed) {
 bool Application::add_layout(const std::filesystem::path& file) {
     if (!m_scene)
         return false;
+    record([&](SessionRecorder& r) { r.layout(file); });
     FileText read = read_text_file(file, FileKind::Layout);
     if (!read.ok()) {
         log_error("layout {}: cannot read the file: it {}", file.string(), read.error);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/ads/AdMode.h"
+#include "engine/ads/AdOutcome.h"
 #include "engine/ads/AdSdk.h"
 #include "engine/core/LocalClock.h"
 #include "engine/runner/RunnerHost.h"
@@ -76,6 +77,12 @@ public:
     // the SDKs of later boots; a one-off mode applies to the running SDK, or to the next one made
     // when none runs. Headless runs start in fill, window runs in normal.
     void set_ad_mode(AdKind kind, const AdModeSetting& mode);
+    // Replaying a recording: the simulated network (of this boot and the later ones) decides
+    // nothing itself and takes every outcome from ad_outcome.
+    void set_ads_replaying(bool on);
+    bool ads_replaying() const { return m_ads_replaying; }
+    // A recorded outcome for the running network's next decision of that kind.
+    void ad_outcome(AdKind kind, AdOutcome outcome);
 
     // --- RunnerHost ---
     bool boot() override;
@@ -102,6 +109,10 @@ public:
     std::optional<Color> pixel(Vec2 canvas_point) override;
     bool add_layout(const std::filesystem::path& file) override;
     bool reseed(std::uint64_t seed) override;
+    std::optional<std::uint64_t> session_seed() override { return m_session_seed; }
+    bool start_journal() override;
+    std::string take_journal() override;
+    std::string stop_journal() override;
 
     // Where recorded analytics events come from (the analytics service sets it).
     void set_event_source(std::function<std::vector<RecordedEvent>()> source) { m_event_source = std::move(source); }
@@ -111,6 +122,9 @@ private:
     void start_services();
     void start_ad_sdk();
     void stop_ad_sdk();
+    // Calls `write` with the session's recording and the journal, where they are kept.
+    template <typename F>
+    void record(F&& write);
 
     ApplicationDef m_def;
     std::unique_ptr<KeyValueStore> m_store;
@@ -126,8 +140,14 @@ private:
     AdModeSetting m_ad_modes[2];            // the lasting modes, by AdKind
     std::vector<std::pair<AdKind, AdModeSetting>> m_pending_ad_modes; // one-offs set before boot
     bool m_started = false;
-    bool m_booted_once = false;
+    // Boots since the seed was set: each boot is a fresh process with a random source of its own.
+    std::uint64_t m_boots = 0;
+    std::optional<std::uint64_t> m_session_seed;
+    bool m_store_reopened = false; // since the last boot: the next one is a restart
+    bool m_ads_replaying = false;
     std::unique_ptr<SessionRecorder> m_recorder; // none when not recording
+    std::unique_ptr<SessionRecorder> m_journal;  // none unless the monkey keeps one
+    bool m_journal_ads_were_replaying = false;
 };
 
 // A new empty folder under the system's temporary folder (the runner's default data folder).

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 using namespace engine;
@@ -461,4 +462,122 @@ TEST_F(AdSdkTest, OutOfRangeConfigurationIsClamped) {
     EXPECT_TRUE(log.contains(LogLevel::Warning, "fill rate is 7"));
     EXPECT_TRUE(log.contains(LogLevel::Warning, "load delay is -3"));
     EXPECT_EQ(load_now(AdKind::Rewarded), "rewarded loaded");
+}
+
+// Recording and replay: the network reports each decision as it takes it; replaying, it takes
+// none itself and follows the outcomes it is handed, frame by frame.
+TEST_F(AdSdkTest, EveryDecisionIsReportedAsItIsTaken) {
+    start(config_with(0, 1));
+    std::vector<std::string> decided;
+    sdk->on_outcome = [&](AdKind kind, AdOutcome o) {
+        decided.push_back(std::string(to_string(kind)) + " " + std::string(to_string(o)));
+    };
+    sdk->set_mode(AdKind::Rewarded, AdMode::Fill);
+    ASSERT_EQ(load_now(AdKind::Rewarded), "rewarded loaded");
+    sdk->show(AdKind::Rewarded, kRewarded, "x");
+    EXPECT_EQ(decided, (Notes{"rewarded loaded", "rewarded shown"})) << "a show is decided inside show()";
+    seconds(5.1);
+    EXPECT_EQ(decided, (Notes{"rewarded loaded", "rewarded shown", "rewarded reward", "rewarded closed"}));
+    EXPECT_EQ(take(), (Notes{"rewarded displayed", "rewarded reward", "rewarded hidden"}));
+
+    decided.clear();
+    sdk->set_mode(AdKind::Interstitial, AdMode::NoFill);
+    EXPECT_EQ(load_now(AdKind::Interstitial), "interstitial load-failed 204");
+    sdk->show(AdKind::Interstitial, kInterstitial, "x"); // nothing ready: the game's mistake, no decision
+    EXPECT_EQ(decided, Notes{"interstitial no-fill"});
+}
+
+TEST_F(AdSdkTest, ReplayingFollowsTheRecordedOutcomesOnTheirFrames) {
+    start(config_with(0, 1)); // on its own, every load would fill at once
+    sdk->set_replaying(true);
+    int reported = 0;
+    sdk->on_outcome = [&](AdKind, AdOutcome) { ++reported; };
+
+    sdk->load(AdKind::Rewarded, kRewarded);
+    frames(30);
+    EXPECT_TRUE(sdk->is_loading(AdKind::Rewarded)) << "the load waits for its recorded answer";
+    sdk->recorded_outcome(AdKind::Rewarded, AdOutcome::NoFill);
+    frames(1);
+    EXPECT_EQ(take(), Notes{"rewarded load-failed 204"});
+
+    sdk->load(AdKind::Rewarded, kRewarded);
+    sdk->recorded_outcome(AdKind::Rewarded, AdOutcome::Loaded);
+    frames(1);
+    EXPECT_EQ(take(), Notes{"rewarded loaded"});
+
+    sdk->recorded_outcome(AdKind::Rewarded, AdOutcome::Shown);
+    sdk->show(AdKind::Rewarded, kRewarded, "x");
+    frames(1);
+    EXPECT_EQ(take(), Notes{"rewarded displayed"});
+    seconds(8);
+    EXPECT_TRUE(take().empty()) << "no reward before the recording says so";
+    EXPECT_FALSE(sdk->close_ad());
+    sdk->recorded_outcome(AdKind::Rewarded, AdOutcome::Reward);
+    frames(1);
+    EXPECT_EQ(take(), Notes{"rewarded reward"});
+    EXPECT_TRUE(sdk->close_ad()) << "the player's close works as in the recorded run";
+    frames(1);
+    EXPECT_EQ(take(), Notes{"rewarded hidden"});
+
+    // A recorded display failure overrides a ready ad.
+    sdk->load(AdKind::Interstitial, kInterstitial);
+    sdk->recorded_outcome(AdKind::Interstitial, AdOutcome::Loaded);
+    frames(1);
+    sdk->recorded_outcome(AdKind::Interstitial, AdOutcome::DisplayFailed);
+    sdk->show(AdKind::Interstitial, kInterstitial, "x");
+    frames(1);
+    EXPECT_EQ(take(), (Notes{"interstitial loaded", "interstitial display-failed " + std::to_string(ad_error::kDisplayFailed)}));
+    EXPECT_EQ(reported, 6) << "a replay reports its decisions too, so a replay can be recorded again";
+}
+
+TEST_F(AdSdkTest, ARecordedOutcomeThatFitsNothingIsDroppedWithAWarning) {
+    start(config_with(0, 1));
+    sdk->set_replaying(true);
+    LogCapture log;
+    sdk->recorded_outcome(AdKind::Rewarded, AdOutcome::Loaded); // no load runs
+    frames(1);
+    EXPECT_FALSE(log.contains("found no rewarded ad")) << "a show later in the same frame may still use it";
+    frames(1);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "the recorded outcome 'loaded' found no rewarded ad to decide"));
+    sdk->load(AdKind::Rewarded, kRewarded);
+    frames(5);
+    EXPECT_TRUE(sdk->is_loading(AdKind::Rewarded)) << "the dropped outcome does not answer a later load";
+
+    sdk->recorded_outcome(AdKind::Rewarded, AdOutcome::Loaded);
+    frames(1);
+    sdk->show(AdKind::Rewarded, kRewarded, "x"); // with no recorded outcome: the network's own answer
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "no recorded outcome for this rewarded show"));
+    EXPECT_TRUE(sdk->is_showing());
+}
+
+TEST_F(AdSdkTest, AReplayThatStopsReplayingGoesOnAsTheRecordedRunDid) {
+    // The network's generator is drawn while replaying as it was in the recorded run, so that
+    // the loads after the replay fill as they did there.
+    auto fills_after = [this](bool replay_first) {
+        sdk.reset();
+        start(config_with(0, 0.5));
+        // One load that draws: a filled ad is withdrawn afterwards, so the next load draws again.
+        auto load_once = [this](std::optional<AdOutcome> recorded) {
+            sdk->load(AdKind::Rewarded, kRewarded);
+            if (recorded)
+                sdk->recorded_outcome(AdKind::Rewarded, *recorded);
+            frames(1);
+            const bool filled = take() == Notes{"rewarded loaded"};
+            sdk->set_mode(AdKind::Rewarded, AdMode::NoFill);
+            sdk->set_mode(AdKind::Rewarded, AdMode::Normal);
+            return filled ? 'y' : 'n';
+        };
+        sdk->set_replaying(replay_first);
+        for (int i = 0; i < 6; ++i)
+            load_once(replay_first ? std::optional<AdOutcome>(AdOutcome::NoFill) : std::nullopt);
+        sdk->set_replaying(false);
+        std::string later;
+        for (int i = 0; i < 12; ++i)
+            later += load_once(std::nullopt);
+        return later;
+    };
+    const std::string recorded = fills_after(false);
+    EXPECT_EQ(fills_after(true), recorded);
+    EXPECT_NE(recorded.find('y'), std::string::npos);
+    EXPECT_NE(recorded.find('n'), std::string::npos);
 }

@@ -8,6 +8,7 @@
 #include "engine/runner/Monkey.h"
 #include "engine/runner/MonkeyInvariants.h"
 #include "engine/runner/ScriptRunner.h"
+#include "engine/runner/SessionRecorder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -42,7 +43,17 @@ public:
         dirty.insert(key);
     }
 
+    // With `journaling` on, the host keeps a journal as the application does.
+    bool journaling = false;
+
     bool boot() override {
+        if (m_journal) {
+            if (m_reopened)
+                m_journal->restart();
+            else
+                m_journal->boot();
+        }
+        m_reopened = false;
         m_events.reset();
         m_scene = std::make_unique<Scene>();
         m_events = std::make_unique<EventSystem>(*m_scene);
@@ -56,9 +67,20 @@ public:
     }
     bool booted() const override { return m_scene != nullptr; }
     Scene* scene() override { return m_scene.get(); }
-    void step_frame(double dt) override { m_scene->step(dt); }
-    void app_event(RunnerAppEvent) override {}
+    void step_frame(double dt) override {
+        if (m_journal)
+            m_journal->frame(dt);
+        m_scene->step(dt);
+        if (m_journal)
+            m_journal->after_frame();
+    }
+    void app_event(RunnerAppEvent e) override {
+        if (m_journal)
+            m_journal->app_event(e);
+    }
     void pointer(RunnerPointer phase, Vec2 p) override {
+        if (m_journal)
+            m_journal->pointer(phase, p);
         m_events->inject(phase == RunnerPointer::Down   ? PointerPhase::Down
                          : phase == RunnerPointer::Move ? PointerPhase::Move
                                                         : PointerPhase::Up,
@@ -73,12 +95,16 @@ public:
         return it == memory.end() ? std::nullopt : std::optional<StoredValue>(it->second);
     }
     void store_set(const std::string& key, const StoredValue& v) override {
+        if (m_journal)
+            m_journal->store_set(key, v);
         memory[key] = v;
         disk[key] = v;
         dirty.erase(key);
     }
     bool store_last_save_written() override { return save_written; }
     void store_delete(const std::string& key) override {
+        if (m_journal)
+            m_journal->store_delete(key);
         memory.erase(key);
         disk.erase(key);
         dirty.erase(key);
@@ -88,6 +114,7 @@ public:
         return std::vector<std::string>(dirty.begin(), dirty.end());
     }
     bool reopen_store() override {
+        m_reopened = true;
         if (damage_on_reopen)
             damage_on_reopen(disk);
         memory = disk;
@@ -103,8 +130,23 @@ public:
         return true;
     }
     std::vector<std::uint64_t> reseeds;
+    bool start_journal() override {
+        if (!journaling)
+            return false;
+        m_journal = std::make_unique<SessionRecorder>();
+        m_journal->open_in_memory();
+        return true;
+    }
+    std::string take_journal() override { return m_journal ? m_journal->take() : std::string{}; }
+    std::string stop_journal() override {
+        std::string rest = take_journal();
+        m_journal.reset();
+        return rest;
+    }
 
 private:
+    std::unique_ptr<SessionRecorder> m_journal;
+    bool m_reopened = false;
     std::unique_ptr<Scene> m_scene;
     std::unique_ptr<EventSystem> m_events;
 };
@@ -353,6 +395,100 @@ TEST_F(MonkeyTest, MarkersAreReportedSavedOnlyWhenTheStoreWroteThem) {
         EXPECT_EQ(r.out.find("monkey: marker 1 not saved") != std::string::npos, !written) << r.out;
     }
     host.save_written = true;
+}
+
+// With a journal, the replay holds the monkey's actions as a session recording writes them, read
+// by the same runner commands, and ends with the check of the rule that broke.
+class MonkeyJournalTest : public MonkeyTest {
+protected:
+    void SetUp() override { host.journaling = true; }
+
+    std::string replay_of(const MonkeyRun& r) {
+        auto at = r.err.find("replay: ");
+        if (at == std::string::npos)
+            return {};
+        std::ifstream in(r.err.substr(at + 8, r.err.find('\n', at) - at - 8));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static bool has_line(const std::string& text, const std::string& prefix) {
+        return text.starts_with(prefix) || text.find("\n" + prefix) != std::string::npos;
+    }
+};
+
+TEST_F(MonkeyJournalTest, TheReplayIsARecordingThatBreaksTheSameWay) {
+    int clicks = 0;
+    host.build = [&](Scene& s) {
+        clicks = 0;
+        make_button(s.root(), "btn_A", {540, 960}, {600, 600})->on_click = [&] { ++clicks; };
+    };
+    rules.rule = [&]() -> std::optional<std::string> {
+        return clicks >= 7 ? std::optional<std::string>("seven clicks") : std::nullopt;
+    };
+    MonkeyRun r = run("store set gold int 3\nboot\nmonkey 5000 11\n");
+    ASSERT_EQ(r.code, 1) << r.err;
+    const std::string text = replay_of(r);
+    ASSERT_FALSE(text.empty()) << r.err;
+    EXPECT_TRUE(has_line(text, "store set gold int 3\nboot\n")) << "the script's own lines come first";
+    EXPECT_TRUE(has_line(text, "pointer down 540 960\nframes 1\npointer up 540 960\n")) << text;
+    EXPECT_FALSE(has_line(text, "monkey tap")) << text;
+    EXPECT_TRUE(text.ends_with("\nmonkey check\n"));
+
+    MonkeyRun replay = run(text);
+    EXPECT_EQ(replay.code, 1);
+    EXPECT_NE(replay.err.find("found: seven clicks"), std::string::npos) << replay.err;
+    EXPECT_EQ(clicks, 7) << "the replay stops exactly where the run did";
+}
+
+TEST_F(MonkeyJournalTest, AnUnansweredTapAndALostSaveAreCheckedAgainAtTheEnd) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> build;
+        std::function<void(std::map<std::string, StoredValue>&)> damage;
+        const char* script;
+        const char* last_lines;
+        const char* found;
+    } cases[] = {
+        {"a close button that does nothing", [](Scene& s) { make_button(s.root(), "btn_Close", {540, 960}); }, nullptr,
+         "boot\nmonkey 200 4\n", "\nmonkey expect-answered 540.0 960.0\nmonkey check\n",
+         "btn_Close at 540.0 960.0 was not answered within 3 s"},
+        {"a restart that loses a saved key", [](Scene&) {}, [](auto& d) { d.erase("gold"); },
+         "boot\nstore set gold int 5\nmonkey 400 4\n", "\nmonkey restart\nmonkey check\n",
+         "the saved key 'gold' is gone"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.build = c.build;
+        host.damage_on_reopen = c.damage;
+        rules.answering = {"btn_Close"};
+        MonkeyRun r = run(c.script);
+        ASSERT_EQ(r.code, 1) << r.err;
+        ASSERT_NE(r.err.find(c.found), std::string::npos) << r.err;
+        const std::string text = replay_of(r);
+        EXPECT_TRUE(text.ends_with(c.last_lines)) << text.substr(text.size() > 300 ? text.size() - 300 : 0);
+        MonkeyRun replay = run(text);
+        EXPECT_EQ(replay.code, 1);
+        EXPECT_NE(replay.err.find(c.found), std::string::npos) << replay.err;
+    }
+}
+
+TEST_F(MonkeyJournalTest, APassingRunLeavesItsActionsInTheHistoryAsARecording) {
+    int clicks = 0;
+    host.build = [&](Scene& s) { make_button(s.root(), "btn_A", {540, 960}, {600, 600})->on_click = [&] { ++clicks; }; };
+    MonkeyRun r = run("boot\nmonkey 300 5\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const int recorded_clicks = clicks;
+    std::string script;
+    for (const auto& l : r.history) {
+        EXPECT_FALSE(l.starts_with("monkey")) << l;
+        script += l + "\n";
+    }
+    clicks = 0;
+    MonkeyRun again = run(script);
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(clicks, recorded_clicks);
+    EXPECT_GT(clicks, 20);
 }
 
 } // namespace

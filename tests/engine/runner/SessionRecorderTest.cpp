@@ -108,6 +108,76 @@ TEST_F(SessionRecorderTest, ClockMovesReplayToTheSameFractionOfASecond) {
     EXPECT_EQ(LocalClock::instance().exact_seconds(), recorded);
 }
 
+TEST_F(SessionRecorderTest, WhatTheWorldDecidedGoesBeforeTheFrameOrInputItCameIn) {
+    // A replay hands an outcome over before the moment that uses it: the frame in which a load
+    // answered, the input during which a show was decided.
+    recorder.boot();
+    for (int i = 0; i < 4; ++i)
+        frame(ScriptRunner::kFrameTime);
+    recorder.frame(ScriptRunner::kFrameTime);
+    recorder.decided("ads outcome rewarded loaded");
+    recorder.decided("ads outcome interstitial no-fill");
+    LocalClock::instance().tick(ScriptRunner::kFrameTime);
+    recorder.after_frame();
+    frame(ScriptRunner::kFrameTime);
+    recorder.app_event(RunnerAppEvent::Resume);
+    recorder.decided("ads outcome interstitial shown");
+    recorder.frame(0.02);
+    recorder.decided("ads outcome interstitial close-offered");
+    recorder.after_frame();
+    recorder.app_event(RunnerAppEvent::Back);
+    EXPECT_EQ(text(), "# A recorded session: every frame and every input, replayed from a fresh data folder.\n"
+                      "# run: prize-arcade --headless --script " + file.filename().string() + "\n"
+                      "seed 42\n"
+                      "clock set 2026-01-05 10:00:00\n"
+                      "boot\n"
+                      "frames 4\n"
+                      "ads outcome rewarded loaded\n"
+                      "ads outcome interstitial no-fill\n"
+                      "frames 2\n"
+                      "ads outcome interstitial shown\n"
+                      "app resume\n"
+                      "ads outcome interstitial close-offered\n"
+                      "frame 0.02\n"
+                      "app back\n");
+}
+
+TEST(SessionRecorderJournalTest, KeptInMemoryItHandsOverItsLinesAtEachTake) {
+    LocalClock::instance().set(*DateTime::parse("2026-01-05 10:00:00"));
+    SessionRecorder journal;
+    journal.open_in_memory();
+    journal.setting("ads replay on");
+    journal.pointer(RunnerPointer::Down, {10, 20});
+    journal.frame(ScriptRunner::kFrameTime);
+    journal.after_frame();
+    EXPECT_EQ(journal.take(), "ads replay on\npointer down 10 20\nframes 1\n") << "the input under way included";
+    LocalClock::instance().advance(60);
+    journal.restart();
+    EXPECT_EQ(journal.take(), "clock advance 60\nrestart killed\n");
+    EXPECT_EQ(journal.take(), "");
+    LocalClock::instance().use_system();
+}
+
+TEST(SessionRecorderWordsTest, PlainTextsComeBackFromTheScriptReaderAsTheyWere) {
+    struct Case {
+        std::string text;
+        bool plain;
+    } cases[] = {
+        {"say \"hi\"\nnow", true},   {"{\"store_review\": true}", true}, {"", true},
+        {"tab\there", true},        {"a\\nb", false},                  {"cost ${X}", false},
+        {"cr\r\n", false},          {std::string("nul\0x", 5), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(is_plain_script_text(c.text), c.plain) << c.text;
+        if (!c.plain)
+            continue;
+        std::vector<ScriptWord> words;
+        ASSERT_FALSE(split_script_line("x " + script_word(c.text), words)) << c.text;
+        ASSERT_EQ(words.size(), 2u) << c.text;
+        EXPECT_EQ(words[1].text, c.text);
+    }
+}
+
 TEST(SessionRecorderOpenTest, AFileThatCannotBeWrittenRecordsNothing) {
     SessionRecorder recorder;
     EXPECT_FALSE(recorder.open("/nonexistent-folder/x.replay", 1, *DateTime::parse("2026-01-05 10:00:00")));

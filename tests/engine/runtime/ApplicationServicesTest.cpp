@@ -6,6 +6,7 @@
 #include "engine/analytics/AnalyticsClient.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
 #include "engine/runner/ScriptRunner.h"
@@ -151,10 +152,58 @@ TEST_F(ApplicationServicesTest, TheRunnerSetsTheNetworksModesAndRefusesBadOnes) 
         {"ads rewarded late", "ad mode 'late' wants seconds"},
         {"ads interstitial late -1", "ad mode 'late' wants seconds"},
         {"ads rewarded fill now", "ad mode 'fill' takes no value"},
+        {"ads replay maybe", "ads replay needs on or off"},
+        {"ads outcome rewarded paid", "unknown ad outcome 'paid'"},
+        {"ads outcome banner loaded", "ads outcome needs rewarded|interstitial"},
+        {"ads outcome rewarded", "ads outcome needs rewarded|interstitial"},
     };
     for (const auto& c : cases) {
         err.str("");
         EXPECT_EQ(runner.run_text(c.line), 2) << c.line;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << c.line << ": " << err.str();
     }
+}
+
+TEST(ApplicationBootSeedTest, EachBootIsAFreshRandomSourceThatASeededSessionRepeats) {
+    // A restart is a new process: its draws are neither the rest of the last boot's stream nor a
+    // repeat of the first boot's, and a session from the same seed repeats them all.
+    auto session = [](std::uint64_t seed, bool reseed_before_third) {
+        const fs::path dir = fs::temp_directory_path() / ("pa-boot-seed-" + std::to_string(std::random_device{}()));
+        std::vector<int> draws;
+        ApplicationDef def;
+        def.data_dir = dir;
+        def.seed = seed;
+        def.boot = [&draws](Scene&) {
+            draws.push_back(Random::instance().rand_int(0, 1 << 30));
+            return true;
+        };
+        {
+            Application app(def);
+            EXPECT_TRUE(app.start());
+            (void)Random::instance().rand_int(0, 10); // whatever start-up draws, the first boot starts at the seed
+            EXPECT_TRUE(app.boot());
+            (void)Random::instance().rand_int(0, 10);
+            EXPECT_TRUE(app.boot());
+            if (reseed_before_third) {
+                app.shutdown();
+                EXPECT_TRUE(app.reseed(seed));
+            }
+            EXPECT_TRUE(app.boot());
+            EXPECT_EQ(app.session_seed(), seed);
+        }
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+        return draws;
+    };
+    Random::instance().seed(5);
+    const int first_of_seed_5 = Random::instance().rand_int(0, 1 << 30);
+
+    const auto a = session(5, false);
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0], first_of_seed_5);
+    EXPECT_NE(a[1], a[0]);
+    EXPECT_NE(a[2], a[1]);
+    EXPECT_EQ(session(5, false), a);
+    EXPECT_NE(session(6, false)[1], a[1]);
+    EXPECT_EQ(session(5, true)[2], a[0]) << "a script's seed N starts the boots over";
 }
