@@ -67,12 +67,16 @@ enum class StoreSaveState {
     InMemory // the store runs in memory: it lasts until the process ends
 };
 
-// When the writer thread copies the write-ahead log back into the database file.
+// When the writer thread looks for saves and copies the write-ahead log back into the database file.
 struct WalCheckpointerDef {
     // The log is copied back once it holds this many pages (4 KB each, one per small save).
     int frames_per_checkpoint = 1000;
-    // Saves that never reach that size are copied back after this much quiet time.
+    // Saves that never reach that size are copied back after this much quiet time; then the
+    // writer sleeps until the next save wakes it.
     std::chrono::milliseconds idle_interval{2000};
+    // Until then it looks for new saves this often by itself: a save made while it is awake
+    // costs the main thread no wake-up (see StoreWriter.h).
+    std::chrono::microseconds poll_interval{5000};
 };
 
 } // namespace engine

@@ -4,6 +4,10 @@
 
 #include <fmt/format.h>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -51,8 +55,11 @@ void StoreWriter::hand_over() {
         return;
     m_submitted = m_outbox.ticket;
     m_queued.merge_newer(std::exchange(m_outbox, {}));
+    // Awake, the writer finds the batch on its next look; only a sleeping one is woken.
+    const bool wake = m_asleep;
     lock.unlock();
-    m_wake.notify_one();
+    if (wake)
+        m_wake.notify_one();
 }
 
 std::string StoreWriter::failure() const {
@@ -65,16 +72,15 @@ bool StoreWriter::flush(std::chrono::milliseconds timeout) {
     if (!m_outbox.empty()) {
         m_submitted = m_outbox.ticket;
         m_queued.merge_newer(std::exchange(m_outbox, {}));
-        m_wake.notify_one();
     }
     const std::uint64_t wanted = m_submitted;
     const std::uint64_t attempts = m_attempts;
     if (written_through() >= wanted)
         return true;
-    if (failing()) {
-        m_retry_now = true; // no waiting out the retry pause: the caller is about to go away
-        m_wake.notify_one();
-    }
+    // No waiting for the writer's next look, nor for its retry pause: the caller is about to go away.
+    if (failing())
+        m_retry_now = true;
+    m_wake.notify_one();
     m_done.wait_for(lock, timeout, [&] {
         return written_through() >= wanted || (failing() && m_attempts > attempts) || !m_thread.joinable();
     });
@@ -107,24 +113,32 @@ void StoreWriter::note(LogLevel level, std::string text) {
 }
 
 void StoreWriter::run() {
+    use_batch_scheduling();
     StoreBatch batch; // being written; kept while the disk fails
     bool log_dirty = false; // commits since the last checkpoint
+    auto last_batch = std::chrono::steady_clock::now();
+    const auto has_work = [&] { return m_stop || !m_queued.empty(); };
     std::unique_lock lock(m_mutex);
     for (;;) {
         if (batch.empty() && m_queued.empty()) {
             if (m_stop)
                 break;
-            if (!log_dirty) {
-                m_wake.wait(lock, [&] { return m_stop || !m_queued.empty(); });
+            if (std::chrono::steady_clock::now() - last_batch < m_def.idle_interval) {
+                m_wake.wait_for(lock, m_def.poll_interval, has_work);
                 continue;
             }
-            // Saves that never fill the log are copied back after a quiet spell.
-            if (!m_wake.wait_for(lock, m_def.idle_interval, [&] { return m_stop || !m_queued.empty(); })) {
+            if (log_dirty) {
+                // Saves that never fill the log are copied back after a quiet spell.
                 lock.unlock();
                 checkpoint();
                 lock.lock();
                 log_dirty = false;
+                continue;
             }
+            m_asleep = true;
+            m_wake.wait(lock, has_work);
+            m_asleep = false;
+            last_batch = std::chrono::steady_clock::now();
             continue;
         }
         if (!batch.empty() && failing() && !m_stop && !m_retry_now)
@@ -132,6 +146,7 @@ void StoreWriter::run() {
         m_retry_now = false;
         StoreBatch newer = std::exchange(m_queued, {});
         lock.unlock();
+        last_batch = std::chrono::steady_clock::now();
 
         batch.merge_newer(std::move(newer));
         std::string error;
@@ -192,6 +207,20 @@ bool StoreWriter::write(const StoreBatch& batch, std::string& error) {
         db.rollback();
     }
     return ok;
+}
+
+void StoreWriter::use_batch_scheduling() {
+#if defined(__linux__)
+    // Linux and Android: batch scheduling keeps the thread's fair share of time, but its waking
+    // never takes the core from the thread that was running there (the game's frame).
+    sched_param param{};
+    if (sched_setscheduler(0, SCHED_BATCH, &param) != 0) {
+        std::lock_guard lock(m_mutex);
+        note(LogLevel::Info, fmt::format("store: the writer of \"{}\" runs with ordinary scheduling (batch "
+                                         "scheduling was refused)",
+                                         m_path));
+    }
+#endif
 }
 
 void StoreWriter::checkpoint() {

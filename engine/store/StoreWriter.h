@@ -14,6 +14,13 @@
 // Any SQLite write can meet the disk, so none happens on the main thread. One connection does
 // the commits and the checkpoints in turn, and nothing else touches the file while it runs.
 //
+// Nor does a save make a system call while the writer is awake: waking a thread is one, and on a
+// busy machine the return from it is where the scheduler hands the main thread's core to someone
+// else (1-12 ms waits in the run queue were measured inside save(), its own work being 15 us).
+// So the writer looks for saves every poll_interval by itself while they come in, and only after
+// a quiet spell of idle_interval (and the checkpoint it brings) sleeps until a save wakes it.
+// On Linux and Android it runs with batch scheduling, so its own waking never preempts the frame.
+//
 // Durability: a batch counts as written once its COMMIT has returned on this thread. Its pages
 // are then in the operating system's cache, so a process killed right after (SIGKILL, a phone
 // ending a paused app) keeps it; only a power cut can lose the last commits (synchronous=NORMAL).
@@ -68,7 +75,8 @@ public:
 
     // Main thread: queues a batch; it replaces the queued values of the same keys. Never waits:
     // while the writer holds the queue (it may be descheduled right then on a busy phone) the
-    // batch waits on this side and goes with the next submit(), hand_over() or flush().
+    // batch waits on this side and goes with the next submit(), hand_over() or flush(). Wakes
+    // the writer only when it sleeps after a quiet spell.
     void submit(StoreBatch batch);
     // Main thread: hands over a batch kept back by submit(), if the queue is free now.
     void hand_over();
@@ -94,6 +102,7 @@ private:
     void run();
     bool write(const StoreBatch& batch, std::string& error);
     void checkpoint();
+    void use_batch_scheduling();
     void note(LogLevel level, std::string text); // m_mutex held
 
     std::unique_ptr<StoreDatabase> m_database; // the writer thread's alone while it runs
@@ -110,6 +119,7 @@ private:
     std::uint64_t m_attempts = 0;   // guarded by m_mutex
     bool m_stop = false;            // guarded by m_mutex
     bool m_retry_now = false;       // guarded by m_mutex
+    bool m_asleep = false;          // guarded by m_mutex: waits for a wake-up, not for its next look
     std::string m_failure;          // guarded by m_mutex
     std::vector<Note> m_notes;      // guarded by m_mutex
 

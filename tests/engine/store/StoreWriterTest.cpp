@@ -155,6 +155,39 @@ TEST_F(StoreTest, ASaveReturnsAtOnceAndIsConfirmedWhenTheWriterHasWrittenIt) {
     EXPECT_FALSE(memory.flush());
 }
 
+TEST_F(StoreTest, ASaveAfterAQuietSpellWakesTheSleepingWriter) {
+    // While saves come in the writer looks for them by itself; after a quiet spell it checkpoints
+    // and sleeps, and the next save must wake it. Pauses around the quiet spell's end hit the
+    // moment the writer is about to fall asleep.
+    WalCheckpointerDef def;
+    def.idle_interval = std::chrono::milliseconds(20);
+    def.poll_interval = std::chrono::milliseconds(2);
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(file(), def).ok);
+    int value = 0;
+    for (int pause_ms : {0, 1, 5, 18, 19, 20, 21, 22, 25, 40, 80}) {
+        SCOPED_TRACE(fmt::format("saves {} ms apart", pause_ms));
+        store.set_int("gold", ++value);
+        StoreSaveResult first = store.save();
+        EXPECT_EQ(settle(store, first.ticket), StoreSaveState::Written);
+        const std::uint64_t checkpoints = store.checkpoints_run();
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+        if (pause_ms >= 40) {
+            // Long enough for the quiet spell's checkpoint (however late a busy machine runs it).
+            for (int i = 0; i < 5000 && store.checkpoints_run() == checkpoints; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            EXPECT_GT(store.checkpoints_run(), checkpoints) << "the log is copied back before the writer sleeps";
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        store.set_int("gold", ++value);
+        StoreSaveResult second = store.save();
+        EXPECT_EQ(settle(store, second.ticket), StoreSaveState::Written) << "the writer was never woken";
+    }
+    store.close();
+    auto again = open_store();
+    EXPECT_EQ(again->get_int("gold"), value);
+}
+
 TEST_F(StoreTest, ClosingWritesEverySaveStillQueued) {
     // The game quits (or the monkey restarts it) right after a burst of saves.
     std::uint64_t last = 0;
