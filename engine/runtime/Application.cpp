@@ -368,6 +368,8 @@ void Application::shutdown() {
         m_audio->detach();
     m_events.reset();
     m_scene.reset();
+    if (m_store)
+        (void)m_store->flush();
     // Everything in memory is rebuilt on the next boot: cached layouts and atlases too.
     Resources::instance().clear_cache();
 }
@@ -389,6 +391,8 @@ void Application::update_frame(double dt) {
         dt = std::max(std::round(dt * 1e5) / 1e5, 1e-5);
     record([&](SessionRecorder& r) { r.frame(dt); });
     m_scene->step(dt);
+    if (m_store)
+        m_store->poll();
     record([](SessionRecorder& r) { r.after_frame(); });
 }
 
@@ -404,6 +408,9 @@ void Application::app_event(RunnerAppEvent e) {
     switch (e) {
     case RunnerAppEvent::Pause:
         m_scene->send_pause(true);
+        // A paused app may be killed without another word: what the game saved must be in the file.
+        if (m_store)
+            (void)m_store->flush();
         break;
     case RunnerAppEvent::Resume:
         m_scene->send_pause(false);
@@ -418,6 +425,8 @@ void Application::app_event(RunnerAppEvent e) {
         break;
     case RunnerAppEvent::Quit:
         m_scene->send_quit();
+        if (m_store)
+            (void)m_store->flush();
         break;
     case RunnerAppEvent::Back:
         m_scene->send_back();
@@ -461,13 +470,21 @@ void Application::store_set(const std::string& key, const StoredValue& value) {
         m_store->set_float(key, *f);
     else
         m_store->set_string(key, std::get<std::string>(value));
-    m_last_save_written = m_store->save().written;
+    m_last_save_ticket = m_store->save().ticket;
 }
 
 void Application::store_delete(const std::string& key) {
     record([&](SessionRecorder& r) { r.store_delete(key); });
     m_store->delete_key(key);
-    m_last_save_written = m_store->save().written;
+    m_last_save_ticket = m_store->save().ticket;
+}
+
+bool Application::store_last_save_written() {
+    return m_store->state_of(m_last_save_ticket) == StoreSaveState::Written;
+}
+
+bool Application::store_last_save_pending() {
+    return m_store->state_of(m_last_save_ticket) == StoreSaveState::Writing;
 }
 
 std::optional<std::vector<std::string>> Application::store_unsaved_keys() {

@@ -107,7 +107,8 @@ public:
     std::optional<StoredValue> store_get(const std::string& key) override;
     void store_set(const std::string& key, const StoredValue& value) override;
     void store_delete(const std::string& key) override;
-    bool store_last_save_written() override { return m_last_save_written; }
+    bool store_last_save_written() override;
+    bool store_last_save_pending() override;
     std::vector<std::pair<std::string, StoredValue>> store_all() override;
     std::optional<std::vector<std::string>> store_unsaved_keys() override;
     bool reopen_store() override;
@@ -135,7 +136,7 @@ private:
 
     ApplicationDef m_def;
     std::unique_ptr<KeyValueStore> m_store;
-    bool m_last_save_written = false;
+    std::uint64_t m_last_save_ticket = 0; // the last save of a script's store write
     std::unique_ptr<RenderDevice> m_device;
     std::unique_ptr<CanvasRenderer> m_canvas;
     std::unique_ptr<Scene> m_scene;
