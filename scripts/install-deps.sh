@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-quicksand
   xvfb xdotool x11-utils x11-apps
   clang-14 libclang-rt-14-dev
+  python3-matplotlib python3-distributed
   ca-certificates
 )
 
