@@ -9,13 +9,12 @@
 #include "engine/ui/Image.h"
 #include "reward_layer/MG_Manager.h"
 #include "reward_layer/MG_UIManager.h"
+#include "reward_layer/MG_UI_Other/MG_SlotsPayout.h"
 #include "reward_layer/MG_UI_Other/MG_SlotsReelTable.h"
 
 namespace Plinko {
 
 using VevozuVuzeve::MG_Manager;
-using VevozuVuzeve::MG_RewardPanelType;
-using VevozuVuzeve::MG_RewardType;
 using VevozuVuzeve::UI::MG_SlotsReelTable;
 
 void PlinkoSlots::load_fields(engine::FieldReader& fields) {
@@ -87,35 +86,8 @@ engine::Routine PlinkoSlots::SpinRoutine() {
 
 void PlinkoSlots::Pay() {
     ++m_paid;
-    auto* manager = MG_Manager::Instance;
-    if (!manager)
-        return;
-    const int floored = rewardNum - rewardNum % 10;
-    switch (rewardType) {
-    case RewardType::Gold:
-        manager->Show_MostRewardPanel(MG_RewardPanelType::AdDouble, MG_RewardType::Gold, floored, 1.0f);
-        break;
-    case RewardType::Diamond:
-        manager->Show_MostRewardPanel(MG_RewardPanelType::AdDouble, MG_RewardType::Diamond, floored, 1.0f);
-        break;
-    case RewardType::Cash:
-        manager->Show_CashRewardPanel(MG_RewardPanelType::AdClaim, rewardNum, 1.0f);
-        break;
-    case RewardType::Gift:
-        manager->Random_DiceOrExtraReward(VevozuVuzeve::MG_PopRewardPanel_RewardType::Extra);
-        break;
-    case RewardType::Cherry:
-        manager->Show_MostRewardPanel(MG_RewardPanelType::AdClaim, MG_RewardType::Cherry, rewardNum, 1.0f);
-        break;
-    case RewardType::Orange:
-        manager->Show_MostRewardPanel(MG_RewardPanelType::AdClaim, MG_RewardType::Orange, rewardNum, 1.0f);
-        break;
-    case RewardType::Watermalen:
-        manager->Show_MostRewardPanel(MG_RewardPanelType::AdClaim, MG_RewardType::Watermalen, rewardNum, 1.0f);
-        break;
-    default:
-        break; // Null, SS_Other: nothing
-    }
+    if (auto* manager = MG_Manager::Instance)
+        VevozuVuzeve::UI::MG_SlotsPayout::Pay(*manager, rewardType, rewardNum);
 }
 
 engine::Routine PlinkoSlots::AutoShiningLight() {

@@ -66,6 +66,7 @@ const std::vector<MG_PanelInfo>& Table() {
             .atlas = "MG_SpriteAltas/MG_PopPanel_Wheel",
             .panelClass = MG_PANEL_CLASS(MG_PopPanel_Wheel),
             .answeringButtons = {"btn_Close", "btn_Speedup"},
+            .backButtons = {"btn_Close"},
         },
         {
             .type = Pop(MG_PopPanelType::SignPanel),
@@ -73,6 +74,7 @@ const std::vector<MG_PanelInfo>& Table() {
             .atlas = "MG_SpriteAltas/MG_PopPanel_Sign",
             .panelClass = MG_PANEL_CLASS(MG_PopPanel_Sign),
             .answeringButtons = {"btn_Close", "btn_Sign", "btn_Nothanks"},
+            .backButtons = {"btn_Close", "btn_Nothanks"},
         },
         {
             .type = Pop(MG_PopPanelType::SettingPanel),
@@ -80,6 +82,7 @@ const std::vector<MG_PanelInfo>& Table() {
             .atlas = "MG_SpriteAltas/MG_PopPanel_Setting",
             .panelClass = MG_PANEL_CLASS(MG_PopPanel_Setting),
             .answeringButtons = {"btn_Close", "btn_Close2"},
+            .backButtons = {"btn_Close"},
         },
         {
             .type = Pop(MG_PopPanelType::ExchangePanel),
@@ -89,6 +92,7 @@ const std::vector<MG_PanelInfo>& Table() {
             .path = "MG_Prefabs/MG_PopPanels/MG_PopPanel_DiceSlots",
             .panelClass = MG_PANEL_CLASS(MG_PopPanel_DiceSlots),
             .answeringButtons = {"text_nothanks"},
+            .backButtons = {"text_nothanks"},
         },
         {
             .type = Pop(MG_PopPanelType::ExtraRewardPanel),
@@ -100,6 +104,7 @@ const std::vector<MG_PanelInfo>& Table() {
             .atlas = "MG_SpriteAltas/MG_PopPanel_Shop",
             .panelClass = MG_PANEL_CLASS(MG_PopPanel_Shop),
             .answeringButtons = {"btn_back"},
+            .backButtons = {"btn_back"},
         },
         {
             .type = Pop(MG_PopPanelType::Random),
@@ -110,12 +115,14 @@ const std::vector<MG_PanelInfo>& Table() {
             .path = "MG_Prefabs/MG_PopPanels/MG_PopPanel_DiceBuyEnergy",
             .panelClass = MG_PANEL_CLASS(MG_PopPanel_BuyEnergy),
             .answeringButtons = {"btn_Close", "btn_Buy"},
+            .backButtons = {"btn_Close"},
         },
         {
             .type = Pop(MG_PopPanelType::Rateus),
             .path = "MG_Prefabs/MG_PopPanels/MG_PopPanel_Rateus",
             .panelClass = MG_PANEL_CLASS(MG_PopPanel_Rateus),
             .answeringButtons = {"btn_yes", "btn_no"},
+            .backButtons = {"btn_no"},
         },
         {
             .type = Pop(MG_PopPanelType::MostRewardPanel),
@@ -123,6 +130,7 @@ const std::vector<MG_PanelInfo>& Table() {
             .atlas = "MG_SpriteAltas/MG_PopPanel_Reward",
             .panelClass = MG_PANEL_CLASS(MG_PopPanel_Reward),
             .answeringButtons = {"btn_", "btn_claim"},
+            .backButtons = {"btn_claim"},
         },
         {
             .type = Pop(MG_PopPanelType::CashRewardPanel),
@@ -130,24 +138,28 @@ const std::vector<MG_PanelInfo>& Table() {
             .atlas = "MG_SpriteAltas/MG_PopPanel_CashReward",
             .panelClass = MG_PANEL_CLASS(MG_PopPanel_CashReward),
             .answeringButtons = {"btn_get", "btn_giveup"},
+            .backButtons = {"btn_giveup"},
         },
         {
             .type = Pop(MG_PopPanelType::GiftPanel),
             .path = "MG_Prefabs/MG_PopPanels/MG_PopPanel_Gift",
             .panelClass = MG_PANEL_CLASS(MG_PopPanel_Gift),
             .answeringButtons = {"btn_open", "btn_giveup"},
+            .backButtons = {"btn_giveup"},
         },
         {
             .type = Pop(MG_PopPanelType::GetMoreGoldPanel),
             .path = "MG_Prefabs/MG_PopPanels/MG_PopPanel_GetMoreGold",
             .panelClass = MG_PANEL_CLASS(MG_PopPanel_GetMoreGold),
             .answeringButtons = {"btn_close"},
+            .backButtons = {"btn_close"},
         },
         {
             .type = Pop(MG_PopPanelType::OfferwallPanel),
             .path = "MG_Prefabs/MG_PopPanels/MG_PopPanel_Offerwall",
             .panelClass = MG_PANEL_CLASS(MG_PopPanel_Offerwall),
             .answeringButtons = {"btn_close"},
+            .backButtons = {"btn_close"},
         },
         {
             .type = Game(MG_GamePanelType::PlinkPanel),
@@ -170,6 +182,7 @@ const std::vector<MG_PanelInfo>& Table() {
             .path = "MG_Prefabs/MG_PopPanels/MG_PopPanelTerms",
             .panelClass = MG_PANEL_CLASS(MG_PopTerms),
             .answeringButtons = {"acceptButton", "closeButton"},
+            .backButtons = {"closeButton"},
         },
     };
     return table;

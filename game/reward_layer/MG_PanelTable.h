@@ -1,6 +1,7 @@
 // The one table of the panel manager's panels: for each game panel and pop-up type its layout,
-// its sprite atlas, the class on its root and the buttons on it that must answer a tap. The
-// manager's path tables, the component registration and the monkey's button rules read it.
+// its sprite atlas, the class on its root, the buttons on it that must answer a tap and the controls
+// the back key stands for. The manager's path tables, the component registration, the back key and
+// the monkey's button rules read it.
 #pragma once
 
 #include <span>
@@ -27,6 +28,9 @@ struct MG_PanelInfo {
     MG_PanelClass panelClass; // none while the panel is not built
     // Buttons that close the pop-up or start its main flow: a tap on one must show an effect.
     std::vector<std::string_view> answeringButtons;
+    // The pop-up's close or decline controls, in the order the back key tries them (close before
+    // decline); none: the pop-up keeps the back key to itself.
+    std::vector<std::string_view> backButtons;
 };
 
 std::span<const MG_PanelInfo> MG_Panels();

@@ -5,7 +5,6 @@
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "reward_layer/MG_Manager.h"
 #include "reward_layer/MG_PanelTable.h"
 #include "reward_layer/MG_SaveManager.h"
@@ -59,13 +58,20 @@ void MG_UIManager::on_destroyed() {
     m_backListener = 0;
 }
 
-// The back key presses the frontmost pop-up's close or decline control, as a tap on it would;
-// without a pop-up, or while the frontmost one offers no such control, it does nothing.
+// The back key presses the frontmost pop-up's close or decline control (its panel table entry's
+// back buttons), as a tap on it would; without a pop-up, or while the frontmost one offers no such
+// control, it does nothing.
 bool MG_UIManager::OnBackKey() {
     if (Panel_Stack.empty())
         return false;
     MG_UIBase* top = Panel_Stack.back();
-    engine::Button* control = top ? FindBackButton(top->node()) : nullptr;
+    if (!top)
+        return false;
+    const MG_PanelInfo* info = nullptr;
+    for (const auto& [type, panel] : LoadedPanel_Dic)
+        if (panel.get() == top)
+            info = MG_FindPanel(type);
+    engine::Button* control = info ? FindBackButton(top->node(), info->backButtons) : nullptr;
     if (!control)
         return false;
     engine::log_info("back key: {} on {}", control->node()->name(), top->node()->name());
@@ -268,8 +274,9 @@ void MG_UIManager::ResumeTop() {
 }
 
 // A pop-up opened over another dims everything under it: the one below (a gift card, its ribbon)
-// must not read as part of the new one. The veil sits just under the frontmost pop-up while two or
-// more are open; it takes no touches (the frontmost pop-up already stops them).
+// must not read as part of the new one. The veil (the start scene's "StackVeil" under the pop-up
+// root) sits just under the frontmost pop-up while two or more are open; it takes no touches (the
+// frontmost pop-up already stops them).
 void MG_UIManager::RefreshStackVeil() {
     if (!PopPanelRoot)
         return;
@@ -279,14 +286,15 @@ void MG_UIManager::RefreshStackVeil() {
             m_stackVeil->set_active(false);
         return;
     }
-    if (!m_stackVeil) {
-        m_stackVeil = PopPanelRoot->create_child("StackVeil");
-        // Taller than any phone: it also covers the bands of 1080 x 2340 screens.
-        m_stackVeil->set_size_delta({1080, 2800});
-        auto* veil = m_stackVeil->add_component<engine::Image>();
-        veil->set_color({0.08f, 0.04f, 0.19f, 0.9f});
-        veil->set_raycast_target(false);
+    if (!m_stackVeil && !m_stackVeilMissing) {
+        m_stackVeil = PopPanelRoot->find_child("StackVeil");
+        m_stackVeilMissing = !m_stackVeil;
+        if (m_stackVeilMissing)
+            engine::log_error("MG_UIManager : the pop-up root has no StackVeil node; stacked pop-ups are not "
+                              "dimmed. Add it to the start scene's layout.");
     }
+    if (!m_stackVeil)
+        return;
     m_stackVeil->set_active(true);
     m_stackVeil->set_as_last_sibling();
     Panel_Stack.back()->node()->set_as_last_sibling();

@@ -105,7 +105,8 @@ private:
 
     bool m_startingWorker = false;
     std::uint64_t m_backListener = 0;
-    engine::Node* m_stackVeil = nullptr; // made on first use under the pop-up root
+    engine::Node* m_stackVeil = nullptr; // found on first use under the pop-up root
+    bool m_stackVeilMissing = false;
 };
 
 } // namespace VevozuVuzeve::UI

@@ -7,19 +7,12 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiQueries.h"
 
-#include <array>
 #include <string_view>
 #include <vector>
 
 namespace VevozuVuzeve::UI {
 
 namespace {
-
-// Close controls first, then the decline links of the pop-ups that offer one.
-constexpr std::array<std::string_view, 10> kBackControls{
-    "btn_Close", "btn_close", "btn_back", "closeButton",                           // close
-    "btn_Nothanks", "btn_NoThanks", "text_nothanks", "btn_giveup", "btn_no", "btn_claim", // decline
-};
 
 bool TakesATapNow(engine::Button* button) {
     engine::Node* node = button->node();
@@ -50,12 +43,12 @@ bool TakesATapNow(engine::Button* button) {
 
 } // namespace
 
-engine::Button* FindBackButton(engine::Node* panel) {
-    if (!panel)
+engine::Button* FindBackButton(engine::Node* panel, std::span<const std::string_view> names) {
+    if (!panel || names.empty())
         return nullptr;
     std::vector<engine::Button*> buttons;
     panel->get_components_in_children(buttons);
-    for (std::string_view name : kBackControls)
+    for (std::string_view name : names)
         for (engine::Button* b : buttons)
             if (b->node()->name() == name && TakesATapNow(b))
                 return b;

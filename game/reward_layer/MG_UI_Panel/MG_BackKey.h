@@ -3,6 +3,9 @@
 // chosen, the terms) keeps the key to itself and nothing happens.
 #pragma once
 
+#include <span>
+#include <string_view>
+
 namespace engine {
 class Button;
 class Node;
@@ -10,9 +13,9 @@ class Node;
 
 namespace VevozuVuzeve::UI {
 
-// The close or decline control of the pop-up under `panel` that a tap could press now: shown,
-// clickable and not covered by anything else. Close controls come before decline links. None
-// when the pop-up has no such control on screen.
-engine::Button* FindBackButton(engine::Node* panel);
+// The first of the pop-up's close or decline controls `names` (its panel table entry's
+// `backButtons`) under `panel` that a tap could press now: shown, clickable and not covered by
+// anything else. None when the pop-up has no such control on screen.
+engine::Button* FindBackButton(engine::Node* panel, std::span<const std::string_view> names);
 
 } // namespace VevozuVuzeve::UI

@@ -16,6 +16,7 @@
 #include "reward_layer/MG_SaveManager.h"
 #include "reward_layer/MG_UIManager.h"
 #include "reward_layer/MG_UI_Other/MG_HourLock.h"
+#include "reward_layer/MG_UI_Other/MG_SlotsPayout.h"
 #include "reward_layer/MG_UI_Other/MG_SlotsReelTable.h"
 #include "reward_layer/MG_UI_Panel/MG_MenuPanel.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanelShared.h"
@@ -342,36 +343,8 @@ engine::Routine MG_GamePanel_Slots::AutoShiningLight() {
 }
 
 void MG_GamePanel_Slots::PresentReward() {
-    MG_Manager* m = Manager();
-    if (!m)
-        return;
-    // Gold and diamonds are shown in tens: 1234 is paid as 1230.
-    const int inTens = rewardNum / 10 * 10;
-    switch (static_cast<RewardType>(rewardType)) {
-    case RewardType::Gold:
-        m->Show_MostRewardPanel(MG_RewardPanelType::AdDouble, MG_RewardType::Gold, inTens, 1);
-        break;
-    case RewardType::Diamond:
-        m->Show_MostRewardPanel(MG_RewardPanelType::AdDouble, MG_RewardType::Diamond, inTens, 1);
-        break;
-    case RewardType::Cash:
-        m->Show_CashRewardPanel(MG_RewardPanelType::AdClaim, rewardNum, 1);
-        break;
-    case RewardType::Gift:
-        m->Random_DiceOrExtraReward(MG_PopRewardPanel_RewardType::Extra);
-        break;
-    case RewardType::Cherry:
-        m->Show_MostRewardPanel(MG_RewardPanelType::AdClaim, MG_RewardType::Cherry, rewardNum, 1);
-        break;
-    case RewardType::Orange:
-        m->Show_MostRewardPanel(MG_RewardPanelType::AdClaim, MG_RewardType::Orange, rewardNum, 1);
-        break;
-    case RewardType::Watermalen:
-        m->Show_MostRewardPanel(MG_RewardPanelType::AdClaim, MG_RewardType::Watermalen, rewardNum, 1);
-        break;
-    default:
-        break;
-    }
+    if (MG_Manager* m = Manager())
+        MG_SlotsPayout::Pay(*m, static_cast<RewardType>(rewardType), rewardNum);
 }
 
 } // namespace VevozuVuzeve::UI

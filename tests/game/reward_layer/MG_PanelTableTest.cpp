@@ -71,6 +71,7 @@ TEST(MG_PanelTableTest, BuiltPanelsHaveTheirLayoutClassAndButtons) {
     for (const MG_PanelInfo& panel : MG_Panels()) {
         if (!panel.panelClass.name) {
             EXPECT_TRUE(panel.answeringButtons.empty()) << NameOf(panel.type) << " lists buttons but is not built";
+            EXPECT_TRUE(panel.backButtons.empty()) << NameOf(panel.type) << " lists back buttons but is not built";
             continue;
         }
         SCOPED_TRACE(panel.panelClass.name);
@@ -83,6 +84,8 @@ TEST(MG_PanelTableTest, BuiltPanelsHaveTheirLayoutClassAndButtons) {
         CollectNames(layout, names);
         for (std::string_view button : panel.answeringButtons)
             EXPECT_TRUE(names.count(std::string(button))) << "no node '" << button << "' in " << panel.path;
+        for (std::string_view button : panel.backButtons)
+            EXPECT_TRUE(names.count(std::string(button))) << "no back control '" << button << "' in " << panel.path;
     }
 }
 

@@ -103,7 +103,7 @@ TEST_F(ShellFixture, TheSamePopUpShownTwiceIsOnTheStackOnce) {
     EXPECT_EQ(ui->Panel_Stack.size(), 1u);
     EXPECT_TRUE(
         log.contains(engine::LogLevel::Warning, "Show MG_PopPanel-WheelPanel Error : panel has showed."));
-    EXPECT_EQ(root->child(3)->child_count(), 1u);
+    EXPECT_EQ(pop_up_nodes(), 1u);
 }
 
 TEST_F(ShellFixture, ClosingTheBottomOfThreeClosesAndResumesEachInTurn) {
@@ -242,7 +242,7 @@ TEST_P(BrokenResourceTest, GivesInputBackToWhatItPausedAndRecordsNothing) {
     EXPECT_TRUE(ui->Panel_Stack.empty());
     EXPECT_EQ(ui->LoadedPanel_Dic.count(static_cast<int>(c.type)), 0u);
     frames(1);
-    EXPECT_EQ(root->child(3)->child_count(), 0u) << "a rejected panel does not stay in the scene";
+    EXPECT_EQ(pop_up_nodes(), 0u) << "a rejected panel does not stay in the scene";
 }
 
 INSTANTIATE_TEST_SUITE_P(Queue, BrokenResourceTest,

@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -177,8 +178,22 @@ inline std::filesystem::path test_layouts_dir() {
     return std::filesystem::path(PA_TESTS_DIR) / "data" / "game_layouts";
 }
 
-// The shell's root object: children 0..3 (backdrop, game panels, menu, pop-ups), the audio root
-// and the two effects. Built from JSON so that each test sees the whole layout.
+// The veil that dims stacked pop-ups, exactly as the start scene carries it under its pop-up root.
+inline nlohmann::json stack_veil() {
+    std::ifstream in(std::filesystem::path(PA_ASSETS_DIR) / "MG_Scenes" / "MG_StartScene.json");
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    if (!scene.is_discarded())
+        for (const auto& child : scene.value("children", nlohmann::json::array()))
+            if (child.value("name", "") == "MG_PopPanelRoot")
+                for (const auto& c : child.value("children", nlohmann::json::array()))
+                    if (c.value("name", "") == "StackVeil")
+                        return c;
+    ADD_FAILURE() << "the start scene has no StackVeil under MG_PopPanelRoot";
+    return {{"name", "StackVeil"}};
+}
+
+// The shell's root object: children 0..3 (backdrop, game panels, menu, pop-ups with their veil),
+// the audio root and the two effects. Built from JSON so that each test sees the whole layout.
 inline nlohmann::json shell_layout() {
     auto stretch = nlohmann::json{{"anchor_min", {0, 0}}, {"anchor_max", {1, 1}}, {"size", {0, 0}}};
     return {
@@ -189,7 +204,7 @@ inline nlohmann::json shell_layout() {
          {{{"name", "Background"}, {"rect", stretch}},
           {{"name", "GameRoot"}, {"rect", stretch}},
           {{"name", "MenuRoot"}, {"rect", stretch}},
-          {{"name", "PopRoot"}, {"rect", stretch}},
+          {{"name", "PopRoot"}, {"rect", stretch}, {"children", {stack_veil()}}},
           {{"name", "MG_AudioRoot"}},
           {{"name", "ps_effectL"}, {"components", {{{"type", "Test_ParticleBurst"}, {"label", "L"}}}}},
           {{"name", "ps_effectR"}, {"components", {{{"type", "Test_ParticleBurst"}, {"label", "R"}}}}}}},
@@ -239,6 +254,14 @@ protected:
 
     const shell_test::Trace& trace() const { return shell_test::trace(); }
     void clear_trace() { shell_test::trace().clear(); }
+    // The pop-ups made under the pop-up root (its veil aside).
+    std::size_t pop_up_nodes() const {
+        engine::Node* pops = root->child(3);
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < pops->child_count(); ++i)
+            n += pops->child(i)->name() != "StackVeil";
+        return n;
+    }
 
     bool show_menu_at_start = true;
     engine::Node* root = nullptr;
