@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpPacing.h"
+#include "engine/net/HttpReplay.h"
 #include "engine/net/HttpWorker.h"
 #include "engine/net/UrlCheck.h"
 
@@ -30,6 +31,7 @@ void deliver_on_main_thread(const std::shared_ptr<HttpExchange>& exchange, const
         log_info("http: GET {} -> {} ({} bytes)", exchange->log_url, result.status, result.body.size());
     else
         log_warning("http: GET {} failed ({}): {}", exchange->log_url, to_string(result.error), result.message);
+    HttpReplay::instance().delivered(*exchange, result);
     // Moved out first: the callback may start another request or cancel this handle.
     HttpCallback callback = std::move(exchange->callback);
     exchange->callback = nullptr;
@@ -97,6 +99,16 @@ HttpRequestHandle HttpClient::get(HttpRequest request, HttpCallback callback) {
         return HttpRequestHandle(exchange);
     }
 
+    HttpReplay& replay = HttpReplay::instance();
+    exchange->number = replay.next_number();
+    if (replay.replaying()) {
+        // The recording holds the answer and the frame it came on; nothing goes out.
+        log_info("http: GET {} (answered from the recording)", exchange->log_url);
+        replay.await(exchange, [scene = &m_scene](const std::shared_ptr<HttpExchange>& e, HttpResult result) {
+            scene->post([e, result = std::move(result)] { deliver_on_main_thread(e, result); });
+        });
+        return HttpRequestHandle(exchange);
+    }
     log_info("http: GET {}", exchange->log_url);
     HttpPacing::instance().track(exchange);
     m_worker->submit(exchange);

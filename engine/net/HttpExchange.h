@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@ struct HttpExchange {
     double sent_at = 0;
     std::chrono::steady_clock::time_point sent_real;
     bool waited_out = false; // the runner has stopped waiting for it (main thread)
+    std::uint64_t number = 0; // in the order of the session's sent requests (HttpReplay); 0: not sent
 
     // Moves to Cancelled unless the callback already ran; true when this call cancelled it.
     bool mark_cancelled() {

@@ -23,6 +23,8 @@ constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans
 constexpr std::size_t kMaxTilePieces = 4096;
 // Pictures not drawn for this many frames (about ten seconds) give their memory back.
 constexpr std::uint64_t kRasterIdleFrames = 600;
+// Threads for Mesa's software GL (llvmpipe) when the user has not chosen.
+constexpr const char* kSoftwareGlThreads = "1";
 
 // SDL's software renderer refuses a whole shape if a texture coordinate strays past 0..1, which
 // rounding alone can do.
@@ -182,6 +184,10 @@ bool SdlRenderDevice::start(const RenderDeviceOptions& options) {
                 return false;
             }
         }
+        // Without a GPU, Mesa draws GL in software on one thread per core: an idle menu kept six
+        // cores busy. One worker draws a frame in time; a setting of the user's own stands.
+        if (!SDL_getenv("LP_NUM_THREADS"))
+            SDL_setenv("LP_NUM_THREADS", kSoftwareGlThreads, 0);
         m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     std::max(1, options.window_width), std::max(1, options.window_height),
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -201,11 +207,15 @@ bool SdlRenderDevice::start(const RenderDeviceOptions& options) {
             log_error("render device: no {} x {} canvas texture ({}); no device", W, H, SDL_GetError());
             return false;
         }
+        // Presents wait for the display where the driver can; where it cannot, the frame loop
+        // sleeps to the target frame rate. A vsync hint of the user's own stands.
+        if (!SDL_GetHint(SDL_HINT_RENDER_VSYNC))
+            SDL_RenderSetVSync(m_renderer, 1);
         SDL_RendererInfo info;
         SDL_GetRendererInfo(m_renderer, &info);
         m_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        log_info("render device: {} x {} window, renderer '{}'", options.window_width, options.window_height,
-                 info.name ? info.name : "?");
+        log_info("render device: {} x {} window, renderer '{}'{}", options.window_width, options.window_height,
+                 info.name ? info.name : "?", (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "");
     }
     // The part-by-part drawing only pays where the CPU blends pixels; direct blits need the
     // canvas to be a surface of ours.
@@ -328,6 +338,7 @@ bool SdlRenderDevice::update_texture(const Texture* texture, const PixelRect& re
 }
 
 void SdlRenderDevice::release_texture(const Texture* texture) {
+    m_upright.forget(texture);
     std::erase_if(m_pixel_textures, [&](const auto& t) { return t.get() == texture; });
 }
 
@@ -446,6 +457,8 @@ void SdlRenderDevice::end_frame() {
             for (auto& texture : m_pixel_textures)
                 texture->trim(m_frame - kRasterIdleFrames);
         m_fonts->trim();
+        if (m_frame > kRasterIdleFrames)
+            m_upright.trim(m_frame - kRasterIdleFrames);
     }
 }
 
@@ -576,6 +589,19 @@ void SdlRenderDevice::draw_plain(const Placement& at, const ImageDraw& d, Tint t
     }
     if (w <= 0 || h <= 0)
         return;
+    if (at.aligned && m_canvas && m_canvas_fills) {
+        // The renderer blends a translucent fill one channel of one pixel at a time: a pop-up's
+        // full-screen veil cost milliseconds. The same pixels, four at a time.
+        SDL_RenderFlush(m_renderer);
+        PixelBox box = clip_box();
+        box.x0 = std::max(box.x0, at.x + x);
+        box.y0 = std::max(box.y0, at.y + y);
+        box.x1 = std::min(box.x1, at.x + x + w);
+        box.y1 = std::min(box.y1, at.y + y + h);
+        blend_fill({static_cast<std::uint32_t*>(m_canvas->pixels), W, H, m_canvas->pitch / 4}, box,
+                   {tint.r, tint.g, tint.b, tint.a});
+        return;
+    }
     if (at.aligned) {
         SDL_SetRenderDrawBlendMode(m_renderer, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(m_renderer, tint.r, tint.g, tint.b, tint.a);
@@ -656,8 +682,12 @@ void SdlRenderDevice::draw_image(const ImageDraw& d) {
     bool filled = d.mode == ImageDrawMode::FilledHorizontal || d.mode == ImageDrawMode::FilledVertical ||
                   d.mode == ImageDrawMode::FilledRadial;
     if (!d.texture) {
-        if (m_clear_pending && m_clips.empty() && at.covers_canvas() && tint.a == 255 && !filled)
-            m_clear_pending = false; // this rectangle paints every pixel the clear would
+        if (m_clear_pending && m_clips.empty() && at.covers_canvas() && tint.a == 255 && !filled) {
+            // A backdrop of one colour is the clear in that colour, and waits as the clear does:
+            // the game's background picture usually covers it at once.
+            m_clear = Color{d.color.r, d.color.g, d.color.b, 1};
+            return;
+        }
         ensure_cleared();
         if (d.mode == ImageDrawMode::FilledRadial && d.fill_amount < 1)
             draw_radial(at, nullptr, d, tint);
@@ -743,7 +773,48 @@ void SdlRenderDevice::draw_image(const ImageDraw& d) {
         draw_radial(at, found.raster, d, tint);
         return;
     }
+    if ((!at.aligned || !tint.none()) && found.exact && draw_on_canvas(at, *texture, key, pieces, count, tint))
+        return;
     draw_pieces(at, found.raster, found.exact, key.width, key.height, pieces, count, tint);
+}
+
+PixelBox SdlRenderDevice::clip_box() const {
+    if (m_clips.empty())
+        return {0, 0, W, H};
+    const SDL_Rect& c = m_clips.back();
+    return {c.x, c.y, c.x + c.w, c.y + c.h};
+}
+
+bool SdlRenderDevice::draw_on_canvas(const Placement& at, const SdlTexture& texture, const RasterKey& key,
+                                     const Piece* pieces, std::size_t count, Tint tint) {
+    // Nine-sliced pictures are cut from another raster; editable ones change under the copy.
+    if (!m_canvas || !m_canvas_blends || key.border_x > 0 || key.border_y > 0 || texture.editable() ||
+        !SdlUprightPictures::fits(key.width, key.height))
+        return false;
+    const SDL_Surface* picture = m_upright.find(texture, key.width, key.height, m_frame);
+    if (!picture)
+        return false;
+    SDL_RenderFlush(m_renderer); // what the renderer still has queued lies underneath
+    SDL_FPoint o = at.point(0, 0), px = at.point(1, 0), py = at.point(0, 1);
+    Vec2 ex{px.x - o.x, px.y - o.y}, ey{py.x - o.x, py.y - o.y};
+    PicturePixels source{static_cast<const std::uint32_t*>(picture->pixels), picture->w, picture->h, picture->pitch / 4};
+    CanvasPixels canvas{static_cast<std::uint32_t*>(m_canvas->pixels), W, H, m_canvas->pitch / 4};
+    PixelBox clip = clip_box();
+    BlendTint blend_tint{tint.r, tint.g, tint.b, tint.a};
+    if (at.aligned) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const Piece& p = pieces[i];
+            blend_copy(source, p.sx, p.sy, p.sw, p.sh, at.x + p.dx, at.y + p.dy, canvas, clip, blend_tint);
+        }
+        return true;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const Piece& p = pieces[i];
+        // The piece's source pixels land at (dx, dy) of the picture on the canvas.
+        SDL_FPoint origin = at.point(static_cast<float>(p.dx - p.sx), static_cast<float>(p.dy - p.sy));
+        blend_turned(source, p.sx, p.sy, p.sw, p.sh, {{origin.x, origin.y}, ex, ey}, canvas, clip, blend_tint);
+    }
+    return true;
 }
 
 // --- text ---

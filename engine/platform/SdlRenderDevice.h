@@ -7,6 +7,8 @@
 #include "engine/platform/SdlPixels.h"
 #include "engine/platform/SdlTextCache.h"
 #include "engine/platform/SdlTexture.h"
+#include "engine/platform/SdlUprightPictures.h"
+#include "engine/render/CanvasBlend.h"
 #include "engine/render/RenderDevice.h"
 
 #include <SDL2/SDL.h>
@@ -64,6 +66,12 @@ public:
     void set_opacity_plans(bool on) { m_raster_options.plan = on; }
     void set_direct_blits(bool on) { m_raster_options.direct_blit = on && m_canvas; }
     RasterOptions raster_options() const { return m_raster_options; }
+    // Headless shortcuts past the software renderer's slow paths (on by default): turned, tinted
+    // and faded pictures blended straight onto the canvas instead of through its triangle filler
+    // and generic blitter, and plain rectangles filled there instead of blended channel by
+    // channel. The tests turn them off to compare with the renderer's own pixels.
+    void set_canvas_blends(bool on) { m_canvas_blends = on; }
+    void set_canvas_fills(bool on) { m_canvas_fills = on; }
     bool software() const { return m_software; }
 
 private:
@@ -81,6 +89,11 @@ private:
                      std::size_t count, Tint tint);
     void draw_plain(const Placement& at, const ImageDraw& d, Tint tint);
     void draw_radial(const Placement& at, SdlRaster* raster, const ImageDraw& d, Tint tint);
+    // Turned or tinted pieces of a picture blended onto the headless canvas; false when this
+    // picture cannot go that way (the caller draws it through the renderer).
+    bool draw_on_canvas(const Placement& at, const SdlTexture& texture, const RasterKey& key, const Piece* pieces,
+                     std::size_t count, Tint tint);
+    PixelBox clip_box() const; // the clip in force as canvas pixels
     void geometry(SDL_Texture* texture); // draws m_vertices / m_indices
     void ensure_cleared();
     RasterTarget target() const {
@@ -103,6 +116,9 @@ private:
     bool m_ttf_started = false;
     bool m_software = true;
     RasterOptions m_raster_options;
+    bool m_canvas_blends = true;
+    bool m_canvas_fills = true;
+    SdlUprightPictures m_upright; // pictures blended onto the canvas
 
     bool m_in_frame = false;
     bool m_clear_pending = false;

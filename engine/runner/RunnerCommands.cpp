@@ -7,6 +7,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/net/HttpPacing.h"
+#include "engine/net/HttpReplay.h"
+#include "engine/runner/SessionRecorder.h"
 #include "engine/render/CurrentDevice.h"
 #include "engine/resources/Sprite.h"
 #include "engine/ui/Canvas.h"
@@ -934,7 +936,32 @@ void add_builtin_script_commands(ScriptRunner& runner) {
          true});
 
     // --- the network ---
-    add({"http", "hold|wait SECONDS", refuse("http needs hold or wait"), {}});
+    add({"http", "hold|wait SECONDS | replay on|off | answer ...", refuse("http needs hold, wait, replay or answer"), {}});
+    // What recordings write: requests send nothing and take their answers from the lines.
+    add({"http replay", "on|off", words(2, {1}, "http replay needs on or off", [](const Words& w) -> Why {
+             if (w[2].text != "on" && w[2].text != "off")
+                 return "http replay needs on or off";
+             return std::nullopt;
+         }),
+         [](ScriptRunner&, const ScriptLine& line) {
+             HttpReplay::instance().set_replaying(line.words[2].text == "on");
+             return 0;
+         }});
+    add({"http answer", "N STATUS text \"BODY\" | N STATUS hex HEX | N error KIND",
+         [](const ScriptLine& line) -> Why {
+             std::string why;
+             if (!read_http_answer(line.words, why))
+                 return why;
+             return std::nullopt;
+         },
+         [](ScriptRunner&, const ScriptLine& line) {
+             std::string why;
+             auto answer = read_http_answer(line.words, why);
+             // A request that waits for no answer has been logged: the replay has left the recording.
+             (void)HttpReplay::instance().answer(answer->number, std::move(answer->result));
+             return 0;
+         },
+         true});
     add({"http hold", "SECONDS",
          words(2, {1}, "http hold needs a number of seconds",
                [](const Words& w) { return seconds_in_range(w[2].text, "http hold", kMaxWaitSeconds); }),

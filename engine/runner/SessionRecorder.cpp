@@ -1,9 +1,12 @@
 #include "engine/runner/SessionRecorder.h"
 
 #include "engine/core/Log.h"
+#include "engine/net/HttpReplay.h"
 #include "engine/runner/ScriptRunner.h"
 
 #include <fmt/format.h>
+
+#include <charconv>
 
 namespace engine {
 
@@ -32,6 +35,53 @@ bool is_plain_script_text(const std::string& text) {
         if (c == '\\' || (c < 0x20 && c != '\n' && c != '\t') || c == 0x7F)
             return false;
     return text.find("${") == std::string::npos;
+}
+
+std::optional<RecordedHttpAnswer> read_http_answer(const std::vector<ScriptWord>& w, std::string& why) {
+    const char* usage = "http answer needs N STATUS text \"BODY\", N STATUS hex HEX or N error KIND";
+    auto refuse = [&why](std::string text) {
+        why = std::move(text);
+        return std::nullopt;
+    };
+    if (w.size() < 4)
+        return refuse(usage);
+    RecordedHttpAnswer out;
+    const std::string& nt = w[2].text;
+    auto [np, nec] = std::from_chars(nt.data(), nt.data() + nt.size(), out.number);
+    if (nt.empty() || nec != std::errc() || np != nt.data() + nt.size() || out.number == 0)
+        return refuse("http answer needs a request number from 1, got '" + nt + "'");
+    HttpResult& result = out.result;
+    if (w[3].text == "error") {
+        auto error = w.size() == 5 ? parse_http_error_word(w[4].text) : std::nullopt;
+        if (!error || *error == HttpError::None)
+            return refuse("http answer N error needs network, timeout, too-large or invalid-url");
+        result.error = *error;
+        result.message = "as recorded";
+        return out;
+    }
+    const std::string& st = w[3].text;
+    auto [sp, sec] = std::from_chars(st.data(), st.data() + st.size(), result.status);
+    if (st.empty() || sec != std::errc() || sp != st.data() + st.size() || result.status < 100 || result.status > 999)
+        return refuse("http answer needs a status from 100 to 999, got '" + st + "'");
+    if (w.size() != 6 || (w[4].text != "text" && w[4].text != "hex"))
+        return refuse(usage);
+    if (w[4].text == "text") {
+        result.body = w[5].text;
+        return out;
+    }
+    const std::string& hex = w[5].text;
+    auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    if (hex.size() % 2 != 0)
+        return refuse("http answer: the hex body has an odd number of digits");
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const int hi = digit(hex[i]), lo = digit(hex[i + 1]);
+        if (hi < 0 || lo < 0)
+            return refuse("http answer: the hex body holds '" + hex.substr(i, 2) + "'");
+        result.body += static_cast<char>(hi * 16 + lo);
+    }
+    return out;
 }
 
 bool SessionRecorder::open(const std::filesystem::path& file, std::uint64_t seed, const DateTime& clock) {
@@ -130,6 +180,22 @@ void SessionRecorder::decided(const std::string& text) {
     if (m_frames > 0)
         m_frames = 1;
     write(text + "\n");
+}
+
+void SessionRecorder::http_answer(std::uint64_t number, const HttpResult& result) {
+    if (!result.ok()) {
+        decided(fmt::format("http answer {} error {}", number, http_error_word(result.error)));
+        return;
+    }
+    if (is_plain_script_text(result.body)) {
+        decided(fmt::format("http answer {} {} text {}", number, result.status, script_word(result.body)));
+        return;
+    }
+    std::string hex;
+    hex.reserve(result.body.size() * 2);
+    for (unsigned char c : result.body)
+        hex += fmt::format("{:02x}", c);
+    decided(fmt::format("http answer {} {} hex {}", number, result.status, hex));
 }
 
 void SessionRecorder::setting(const std::string& text) { begin(text); }

@@ -11,13 +11,16 @@
 
 #include "engine/core/LocalClock.h"
 #include "engine/core/Math.h"
+#include "engine/net/HttpResult.h"
 #include "engine/runner/RunnerHost.h"
+#include "engine/runner/Script.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -54,6 +57,9 @@ public:
     // Something the outside world decided during the input or frame under way (an ad outcome, an
     // HTTP answer): written before it, so that a replay has it at hand when the same moment comes.
     void decided(const std::string& text);
+    // An HTTP answer as it reached the game: its status and body (as text when the script reader
+    // gives it back unchanged, else in hex), or the kind of failure. No URL and no header.
+    void http_answer(std::uint64_t number, const HttpResult& result);
 
 private:
     // The input or frame now under way is complete; the next one begins with `text`.
@@ -73,6 +79,14 @@ private:
     std::int64_t m_frames = 0;
     double m_clock = 0; // where frames alone would have left the local clock
 };
+
+// The words of an `http answer` line as http_answer writes them ("http answer 3 200 text \"...\"",
+// "... 200 hex 7b7d", "... error timeout"); none with `why` set when they are malformed.
+struct RecordedHttpAnswer {
+    std::uint64_t number = 0;
+    HttpResult result;
+};
+std::optional<RecordedHttpAnswer> read_http_answer(const std::vector<ScriptWord>& words, std::string& why);
 
 // The first lines of a replay script: how to run it, then the seed and the clock it starts from.
 // The clock line is left out when the session ran on the system's clock.

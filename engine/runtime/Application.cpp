@@ -1,5 +1,7 @@
 #include "engine/runtime/Application.h"
 
+#include "engine/runtime/FramePacer.h"
+
 #include "engine/runner/SessionRecorder.h"
 
 #include "engine/ads/AdKeyFormat.h"
@@ -13,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/net/HttpReplay.h"
 #include "engine/os/OsServices.h"
 #include "engine/platform/EventPump.h"
 #include "engine/render/CurrentDevice.h"
@@ -100,6 +103,8 @@ Application::~Application() {
         set_current_render_device(nullptr);
     if (m_store && &KeyValueStore::instance() == m_store.get())
         KeyValueStore::set_instance(nullptr);
+    if (m_http_listener)
+        HttpReplay::instance().set_listener(nullptr);
     Log::close_file();
 }
 
@@ -126,6 +131,14 @@ bool Application::start() {
     Random::instance().seed(*m_def.seed);
     if (m_def.clock)
         LocalClock::instance().set(*m_def.clock);
+    // The session's requests are numbered from 1; a recording writes down each answer.
+    HttpReplay::instance().reset();
+    HttpReplay::instance().set_replaying(false);
+    HttpReplay::instance().set_listener([this](std::uint64_t number, const HttpResult& result) {
+        if (m_recorder)
+            m_recorder->http_answer(number, result);
+    });
+    m_http_listener = true;
     if (!m_def.record_file.empty()) {
         m_recorder = std::make_unique<SessionRecorder>();
         if (!m_recorder->open(m_def.record_file, *m_def.seed, *m_def.clock)) {
@@ -134,6 +147,7 @@ bool Application::start() {
             // The replay takes the ad network's decisions from the recording, and starts from
             // the modes this session starts from.
             m_recorder->setting("ads replay on");
+            m_recorder->setting("http replay on");
             for (AdKind kind : {AdKind::Rewarded, AdKind::Interstitial})
                 m_recorder->ad_mode(kind_word(kind), m_ad_modes[static_cast<int>(kind)].to_string());
         }
@@ -509,7 +523,8 @@ bool Application::add_layout(const std::filesystem::path& file) {
 int Application::run_window() {
     if (!boot())
         return 1;
-    using clock = std::chrono::steady_clock;
+    using clock = FramePacer::Clock;
+    FramePacer pacer;
     auto last = clock::now();
     while (m_scene) {
         // Window events (touch, pause, focus, quit) arrive through the platform pump.
@@ -522,11 +537,10 @@ int Application::run_window() {
         if (dt > 0.25)
             dt = 0.25;
         step_frame(dt);
-        int fps = Time::instance().target_frame_rate();
-        if (fps > 0) {
-            auto frame_end = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            std::this_thread::sleep_until(frame_end);
-        }
+        pacer.set_target_frame_rate(Time::instance().target_frame_rate());
+        auto sleep = pacer.sleep_after_frame(now, clock::now());
+        if (sleep > clock::duration::zero())
+            std::this_thread::sleep_for(sleep);
     }
     if (m_scene) {
         app_event(RunnerAppEvent::Quit);

@@ -150,6 +150,7 @@ private:
     std::unique_ptr<SessionRecorder> m_recorder; // none when not recording
     std::unique_ptr<SessionRecorder> m_journal;  // none unless the monkey keeps one
     bool m_journal_ads_were_replaying = false;
+    bool m_http_listener = false; // this application hears the session's HTTP answers
 };
 
 // A new empty folder under the system's temporary folder (the runner's default data folder).

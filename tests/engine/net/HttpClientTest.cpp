@@ -2,6 +2,8 @@
 // rule that callbacks run on the main thread inside Scene::step.
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpPacing.h"
+#include "engine/net/HttpReplay.h"
+#include "engine/runner/SessionRecorder.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -13,6 +15,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 using namespace engine;
@@ -450,4 +453,104 @@ TEST(HttpUrlForLogTest, KeepsSchemeHostAndPathOnly) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(url_for_log(c.url), c.logged) << c.url;
+}
+
+// Recording and replay: every answer reaching the game is heard with its number; replaying,
+// nothing is sent and each request gets the answer handed to it, on the frame after.
+TEST_F(HttpClientTest, RecordedAnswersReplayWithoutTheServer) {
+    HttpReplay& replay = HttpReplay::instance();
+    replay.reset();
+    std::vector<std::pair<std::uint64_t, HttpResult>> heard;
+    replay.set_listener([&](std::uint64_t n, const HttpResult& r) { heard.emplace_back(n, r); });
+    HttpRequest refused;
+    refused.url = "http://127.0.0.1:1/nothing-listens";
+    fetch(request("/exact"));
+    fetch(request("/missing"));
+    fetch(refused);
+    HttpRequest invalid;
+    invalid.url = "ftp://example.com/";
+    fetch(invalid); // sends nothing: no number, not heard
+    replay.set_listener(nullptr);
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].first, 1u);
+    EXPECT_EQ(heard[2].first, 3u);
+    EXPECT_EQ(heard[0].second.body, LocalServer::exact_body());
+
+    // Written down by a recorder and read back as the runner reads it, each answer is the same.
+    SessionRecorder recorder;
+    recorder.open_in_memory();
+    for (const auto& [n, r] : heard)
+        recorder.http_answer(n, r);
+    std::istringstream lines(recorder.take());
+    std::vector<RecordedHttpAnswer> recorded;
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<ScriptWord> words;
+        ASSERT_FALSE(split_script_line(line, words)) << line;
+        std::string why;
+        auto answer = read_http_answer(words, why);
+        ASSERT_TRUE(answer) << line << ": " << why;
+        EXPECT_EQ(line.find("127.0.0.1"), std::string::npos) << "no URL in a recording: " << line;
+        recorded.push_back(*answer);
+    }
+    ASSERT_EQ(recorded.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(recorded[i].number, heard[i].first);
+        EXPECT_EQ(recorded[i].result.error, heard[i].second.error);
+        EXPECT_EQ(recorded[i].result.status, heard[i].second.status);
+        EXPECT_EQ(recorded[i].result.body, heard[i].second.body);
+    }
+    EXPECT_EQ(recorded[2].result.error, HttpError::Network);
+
+    // The replay: requests wait for their recorded answers, whatever the server would say.
+    replay.reset();
+    replay.set_replaying(true);
+    std::vector<std::optional<HttpResult>> got(3);
+    std::vector<HttpRequestHandle> handles;
+    for (std::size_t i = 0; i < 3; ++i)
+        handles.push_back(http.get(request("/hello"), [&got, i](const HttpResult& r) { got[i] = r; }));
+    step_for(100ms);
+    EXPECT_FALSE(got[0] || got[1] || got[2]) << "nothing answers before the recording does";
+    EXPECT_TRUE(replay.answer(2, recorded[1].result));
+    EXPECT_FALSE(got[1]) << "an answer reaches the game at the start of the next frame";
+    step();
+    ASSERT_TRUE(got[1]);
+    EXPECT_EQ(got[1]->status, 404);
+    EXPECT_EQ(got[1]->body, "not here");
+    EXPECT_FALSE(got[0] || got[2]);
+
+    LogCapture log;
+    handles[2].cancel();
+    EXPECT_FALSE(replay.answer(3, recorded[2].result)) << "a cancelled request takes no answer";
+    EXPECT_FALSE(replay.answer(9, recorded[0].result)) << "nor does one never sent";
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "request 9 waits for no answer"));
+    EXPECT_TRUE(replay.answer(1, recorded[0].result));
+    step();
+    ASSERT_TRUE(got[0]);
+    EXPECT_EQ(got[0]->body, LocalServer::exact_body());
+    step_for(50ms);
+    EXPECT_FALSE(got[2]);
+    replay.set_replaying(false);
+    replay.reset();
+}
+
+TEST(HttpAnswerWordsTest, MalformedAnswerLinesAreRefusedWithTheReason) {
+    struct Case {
+        const char* line;
+        const char* why;
+    } cases[] = {
+        {"http answer 0 200 text \"x\"", "a request number from 1"},
+        {"http answer 1 42 text \"x\"", "a status from 100 to 999"},
+        {"http answer 1 200 base64 eA==", "needs N STATUS"},
+        {"http answer 1 200 hex 7", "odd number of digits"},
+        {"http answer 1 200 hex 7g", "holds '7g'"},
+        {"http answer 1 error lost", "needs network, timeout"},
+        {"http answer 1", "needs N STATUS"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ScriptWord> words;
+        ASSERT_FALSE(split_script_line(c.line, words));
+        std::string why;
+        EXPECT_FALSE(read_http_answer(words, why)) << c.line;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.line << ": " << why;
+    }
 }

@@ -188,7 +188,7 @@ TEST(ScriptRunnerTest, ExitCodesForGoodFailingAndMalformedScripts) {
         {"boot\nstore set k float 1e39\n", 2, "beyond the range of a float"},
         {"boot\nhttp hold 1e300\n", 2, "http hold takes 0 to"},
         {"boot\nhttp wait 61\n", 2, "http wait takes 0 to 60"},
-        {"boot\nhttp later 1\n", 2, "http needs hold or wait"},
+        {"boot\nhttp later 1\n", 2, "http needs hold, wait, replay or answer"},
         // The commands replays are made of.
         {"boot\nframe 0.0213\nframe 1\n", 0, ""},
         {"boot\nframe 0\n", 2, "above 0 and at most 1 second"},

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Compares the store and analytics dumps at the end of two runner outputs.
 
-compare_dumps.py FIRST SECOND [--differ]
+compare_dumps.py FIRST SECOND [--differ] [--min-events N]
 
 Each output ends in `dump store` then `dump events`. They must be equal (or, with --differ, must
 not be). The start-up event "open" is sent from the analytics worker thread when its readiness
@@ -49,6 +49,7 @@ def difference(first, second):
 def main():
     first, second = last_two_dumps(sys.argv[1]), last_two_dumps(sys.argv[2])
     want_difference = "--differ" in sys.argv[3:]
+    min_events = int(sys.argv[sys.argv.index("--min-events") + 1]) if "--min-events" in sys.argv else 5
     if len(first) != 2 or len(second) != 2:
         sys.exit("FAIL: the dumps are missing")
     found = difference(first, second)
@@ -60,7 +61,7 @@ def main():
         return
     if found is not None:
         sys.exit(f"FAIL: {found}")
-    if len(store) < 5 or len(events) < 5:
+    if len(store) < 5 or len(events) < min_events:
         sys.exit(f"FAIL: too little happened to compare ({len(store)} keys, {len(events)} events)")
     print(f"ok   the same store ({len(store)} keys) and events ({len(events)})")
 
