@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <chrono>
 
 namespace engine {
 
@@ -138,10 +139,18 @@ std::string SessionRecorder::take() {
 }
 
 void SessionRecorder::write(const std::string& text) {
-    if (m_in_memory)
+    if (m_in_memory) {
         m_memory += text;
-    else
-        m_out << text;
+        return;
+    }
+    m_out << text;
+    // A session that ends in a crash is the one most worth replaying: it loses at most the last
+    // half second of lines.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_last_flush >= std::chrono::milliseconds(500)) {
+        m_out.flush();
+        m_last_flush = now;
+    }
 }
 
 void SessionRecorder::commit() {
@@ -213,7 +222,7 @@ void SessionRecorder::frame(double dt) {
             commit();
         ++m_frames;
     } else {
-        begin(fmt::format("frame {:.17g}", dt));
+        begin(fmt::format("frame {}", dt)); // the shortest digits that read back as the same double
     }
 }
 

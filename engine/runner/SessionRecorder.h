@@ -15,6 +15,7 @@
 #include "engine/runner/RunnerHost.h"
 #include "engine/runner/Script.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,7 @@ private:
     std::string m_item;
     std::int64_t m_frames = 0;
     double m_clock = 0; // where frames alone would have left the local clock
+    std::chrono::steady_clock::time_point m_last_flush{};
 };
 
 // The words of an `http answer` line as http_answer writes them ("http answer 3 200 text \"...\"",

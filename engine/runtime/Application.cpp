@@ -34,7 +34,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -363,6 +365,10 @@ void Application::shutdown() {
 void Application::step_frame(double dt) {
     if (!m_scene)
         return;
+    // A window's frames come at measured lengths: kept to 10 us, a recording writes each in a few
+    // digits (an hour of frames stays a few megabytes) and its replay steps the very same lengths.
+    if (!m_def.headless)
+        dt = std::max(std::round(dt * 1e5) / 1e5, 1e-5);
     record([&](SessionRecorder& r) { r.frame(dt); });
     m_scene->step(dt);
     record([](SessionRecorder& r) { r.after_frame(); });

@@ -20,7 +20,7 @@ printf '{ "ads_sim_fill_rate": 1.0, "ads_sim_load_delay": 0.25, "ads_sim_video_s
   --record "$work/session.replay" > "$work/first.txt" 2>&1
 rc=$?
 if [ "$rc" -ne 0 ]; then echo "FAIL: the session exited $rc"; tail -30 "$work/first.txt"; exit 1; fi
-for want in "^pointer down" "^frame 0.0212999" "^ads replay on" "^ads outcome rewarded no-fill" \
+for want in "^pointer down" "^frame 0.0213$" "^ads replay on" "^ads outcome rewarded no-fill" \
             "^ads outcome rewarded loaded" "^ads outcome rewarded shown"; do
   if ! grep -q "$want" "$work/session.replay"; then
     echo "FAIL: the recording has no line like '$want'"; head -40 "$work/session.replay"; exit 1

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 using namespace engine;
 
@@ -71,7 +72,7 @@ TEST_F(SessionRecorderTest, WritesTheSessionAsReplayableLines) {
                       "pointer down 540.25 960\n"
                       "frames 1\n"
                       "pointer up 540.25 960\n"
-                      "frame 0.021299999999999999\n"
+                      "frame 0.0213\n"
                       "app pause\n"
                       "clock advance 3600\n"
                       "app resume\n"
@@ -176,6 +177,37 @@ TEST(SessionRecorderWordsTest, PlainTextsComeBackFromTheScriptReaderAsTheyWere) 
         ASSERT_EQ(words.size(), 2u) << c.text;
         EXPECT_EQ(words[1].text, c.text);
     }
+}
+
+TEST_F(SessionRecorderTest, FrameLengthsAreWrittenShortAndReadBackExactly) {
+    const double lengths[] = {0.01671, 1.0 / 60 + 1e-9, 0.1 + 0.2, 0.25, 1e-5};
+    for (double dt : lengths)
+        frame(dt);
+    Script script;
+    ScriptParseError error;
+    const std::string written = text();
+    ASSERT_TRUE(parse_script(written, script, error)) << error.message;
+    std::vector<double> read;
+    for (const auto& line : script.lines)
+        if (line.words[0].text == "frame")
+            read.push_back(std::strtod(line.words[1].text.c_str(), nullptr));
+    EXPECT_EQ(read, std::vector<double>(std::begin(lengths), std::end(lengths)));
+    EXPECT_NE(written.find("\nframe 0.01671\n"), std::string::npos) << written;
+}
+
+TEST_F(SessionRecorderTest, ALayoutIsRecordedByItsAbsolutePath) {
+    // The replay runs from another folder, without --layout: the line must find the file itself.
+    recorder.layout("tests/data/runner/TwoButtons.json");
+    const std::string expected = "layout \"" + (std::filesystem::current_path() / "tests/data/runner/TwoButtons.json").string() + "\"\n";
+    EXPECT_TRUE(text().ends_with(expected)) << text();
+}
+
+TEST_F(SessionRecorderTest, TheFileHoldsTheSessionWhileItRunsNotOnlyOnceClosed) {
+    // A crash closes nothing: what was written must already be in the file.
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_NE(ss.str().find("seed 42\n"), std::string::npos) << ss.str();
 }
 
 TEST(SessionRecorderOpenTest, AFileThatCannotBeWrittenRecordsNothing) {

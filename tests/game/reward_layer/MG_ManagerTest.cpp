@@ -1,6 +1,6 @@
 #include "reward_layer/MG_Manager.h"
 
-#include "ShellTestSupport.h"
+#include "ShellFixture.h"
 #include "engine/ads/SimulatedAdSdk.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Time.h"

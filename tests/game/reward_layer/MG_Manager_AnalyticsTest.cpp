@@ -1,7 +1,7 @@
 // The game manager's events as they reach the analytics library: exact names, parameter names,
 // kinds and order, values read at the moment of sending, and a failing library that never stops
 // the game.
-#include "ShellTestSupport.h"
+#include "ShellFixture.h"
 
 #include "engine/analytics/FileAnalyticsClient.h"
 #include "engine/analytics/ThrowingAnalyticsClient.h"

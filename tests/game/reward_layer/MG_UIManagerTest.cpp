@@ -1,6 +1,6 @@
 #include "reward_layer/MG_UIManager.h"
 
-#include "ShellTestSupport.h"
+#include "ShellFixture.h"
 #include "reward_layer/MG_SaveManager.h"
 
 #include <gtest/gtest.h>

@@ -23,8 +23,10 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,37 @@ public:
     }
 };
 
+// Keeps the rewarded-video callbacks so that a test decides when (and how often) a reward arrives;
+// interstitials end at once.
+class DeferredAds : public VevozuVuzeve::MG_AdService {
+public:
+    std::vector<std::string> requests;
+    std::vector<std::function<void()>> pending;
+    bool ShowRV(std::function<void()> callback, int clickTime, std::string des) override {
+        requests.push_back("RV " + des + " " + std::to_string(clickTime));
+        pending.push_back(std::move(callback));
+        return true;
+    }
+    void ShowIV(std::function<void()> callback, std::string des) override {
+        requests.push_back("IV " + des);
+        if (callback)
+            callback();
+    }
+    void Reward() {
+        auto calls = std::move(pending);
+        pending.clear();
+        for (auto& call : calls)
+            if (call)
+                call();
+    }
+    int Count(const std::string& what) const {
+        int n = 0;
+        for (const auto& r : requests)
+            n += r.rfind(what, 0) == 0;
+        return n;
+    }
+};
+
 inline void register_test_components() {
     engine::register_engine_components();
     game::register_components();
@@ -177,6 +210,31 @@ inline void use_audio_stand_in() {
 inline std::filesystem::path test_layouts_dir() {
     return std::filesystem::path(PA_TESTS_DIR) / "data" / "game_layouts";
 }
+
+// An assets folder made once for the run and removed at its end: `fill` copies the layouts, sprites
+// and clips a group of tests needs into it (`copy_all` overwrites what an earlier copy put there).
+class RunAssetsFolder {
+public:
+    static constexpr auto copy_all = std::filesystem::copy_options::recursive |
+                                     std::filesystem::copy_options::overwrite_existing;
+
+    RunAssetsFolder(const std::string& prefix, const std::function<void(const std::filesystem::path&)>& fill)
+        : m_path(std::filesystem::temp_directory_path() / (prefix + std::to_string(std::random_device{}()))) {
+        std::filesystem::create_directories(m_path);
+        fill(m_path);
+    }
+    ~RunAssetsFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    RunAssetsFolder(const RunAssetsFolder&) = delete;
+    RunAssetsFolder& operator=(const RunAssetsFolder&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
 
 // The veil that dims stacked pop-ups, exactly as the start scene carries it under its pop-up root.
 inline nlohmann::json stack_veil() {
@@ -212,64 +270,3 @@ inline nlohmann::json shell_layout() {
 }
 
 } // namespace shell_test
-
-// A booted shell over the test layouts, with the menu and Red Light Green Light shown and the
-// trace cleared. The test layouts hold no configuration, so the boot logs that it is missing;
-// these tests do not roll rewards.
-class ShellFixture : public GameFixture {
-protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        m_assets = engine::resources().root();
-        engine::resources().set_root(shell_test::test_layouts_dir());
-        shell_test::register_test_components();
-        VevozuVuzeve::MG_AdService::SetCurrent(&ads);
-        VevozuVuzeve::MG_AnalyticsSink::SetCurrent(&analytics);
-        shell_test::use_audio_stand_in();
-        shell_test::trace().clear();
-        root = engine::resources().instantiate_layout(shell_test::shell_layout(), scene.root(), "test shell");
-        ASSERT_NE(root, nullptr);
-        manager = VevozuVuzeve::MG_Manager::Instance;
-        ui = VevozuVuzeve::UI::MG_UIManager::Instance;
-        ASSERT_NE(manager, nullptr);
-        ASSERT_NE(ui, nullptr);
-        if (show_menu_at_start) {
-            ASSERT_TRUE(ui->ShowMenuPanel());
-        }
-        shell_test::trace().clear();
-        log.clear();
-    }
-
-    void TearDown() override {
-        if (HasFailure())
-            for (const auto& line : log.lines())
-                std::cerr << "  log: " << line.text << "\n";
-        scene.clear();
-        VevozuVuzeve::MG_AdService::SetCurrent(nullptr);
-        VevozuVuzeve::MG_AnalyticsSink::SetCurrent(nullptr);
-        VevozuVuzeve::Audio::MG_AudioService::SetFactory(nullptr);
-        engine::resources().set_root(m_assets);
-        GameFixture::TearDown();
-    }
-
-    const shell_test::Trace& trace() const { return shell_test::trace(); }
-    void clear_trace() { shell_test::trace().clear(); }
-    // The pop-ups made under the pop-up root (its veil aside).
-    std::size_t pop_up_nodes() const {
-        engine::Node* pops = root->child(3);
-        std::size_t n = 0;
-        for (std::size_t i = 0; i < pops->child_count(); ++i)
-            n += pops->child(i)->name() != "StackVeil";
-        return n;
-    }
-
-    bool show_menu_at_start = true;
-    engine::Node* root = nullptr;
-    VevozuVuzeve::MG_Manager* manager = nullptr;
-    VevozuVuzeve::UI::MG_UIManager* ui = nullptr;
-    shell_test::RecordingAds ads;
-    VevozuVuzeve::MG_AnalyticsRecorder analytics;
-
-private:
-    std::filesystem::path m_assets;
-};

@@ -3,7 +3,7 @@
 // is delivered when the test says so, in any order a real network might choose.
 #pragma once
 
-#include "../ShellTestSupport.h"
+#include "../ShellFixture.h"
 #include "engine/ads/AdSdk.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"

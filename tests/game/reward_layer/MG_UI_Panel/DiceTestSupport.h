@@ -15,6 +15,7 @@
 #include "reward_layer/MG_PopPanelType.h"
 #include "reward_layer/MG_SaveManager.h"
 #include "reward_layer/MG_UI_Panel/MG_GamePanel_Dice.h"
+#include "support/GamePanelFixture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -40,19 +41,11 @@ inline void write_trace_panel(const fs::path& file, const char* name, const char
                         << type << "\", \"label\": \"" << label << "\" } ] }\n";
 }
 
-// Made once per run and removed at its end.
+// The test layouts with the shipped dice board, dice slot machine and energy purchase over them,
+// the shipped sprites, clips and configuration, and trace panels for what a landing opens.
 inline const fs::path& assets_dir(const fs::path& shipped) {
-    struct Folder {
-        fs::path path;
-        ~Folder() {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    };
-    static const Folder folder{[&] {
-        fs::path d = fs::temp_directory_path() / ("pa-dice-assets-" + std::to_string(std::random_device{}()));
-        const auto opts = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-        fs::create_directories(d);
+    static const shell_test::RunAssetsFolder folder("pa-dice-assets-", [&](const fs::path& d) {
+        const auto opts = shell_test::RunAssetsFolder::copy_all;
         fs::copy(shell_test::test_layouts_dir(), d, opts);
         fs::copy(shipped / "MG_SpriteAltas", d / "MG_SpriteAltas", opts);
         fs::copy(shipped / "MG_AudioClips", d / "MG_AudioClips", opts);
@@ -69,49 +62,27 @@ inline const fs::path& assets_dir(const fs::path& shipped) {
   "rect": { "anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0] },
   "components": [ { "type": "CanvasGroup" }, { "type": "Test_DiceMenuPanel" } ]
 })";
-        return d;
-    }()};
-    return folder.path;
+    });
+    return folder.path();
 }
 
 } // namespace dice_test
 
-class DiceFixture : public GameFixture {
+class DiceFixture : public GamePanelFixture<> {
 protected:
     using Dice = VevozuVuzeve::UI::MG_GamePanel_Dice;
     using SaveManager = VevozuVuzeve::Save::MG_SaveManager;
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        m_assets = engine::resources().root();
-        engine::resources().set_root(dice_test::assets_dir(m_assets));
-        shell_test::register_test_components();
+    std::filesystem::path assets_root(const std::filesystem::path& shipped) override {
+        return dice_test::assets_dir(shipped);
+    }
+    void before_boot() override {
         engine::ComponentRegistry::add<dice_test::DiceTestMenu>("Test_DiceMenuPanel");
-        VevozuVuzeve::MG_AdService::SetCurrent(&ads);
-        VevozuVuzeve::MG_AnalyticsSink::SetCurrent(&analytics);
-        shell_test::use_audio_stand_in();
-        shell_test::trace().clear();
-        root = engine::resources().instantiate_layout(shell_test::shell_layout(), scene.root(), "dice test shell");
-        ASSERT_NE(root, nullptr);
-        manager = VevozuVuzeve::MG_Manager::Instance;
-        ui = VevozuVuzeve::UI::MG_UIManager::Instance;
-        ASSERT_NE(manager, nullptr);
-        ASSERT_NE(ui, nullptr);
+    }
+    void after_boot() override {
         ASSERT_TRUE(manager->MG_Config.has_value()) << "the shipped configuration must load";
         ASSERT_TRUE(ui->ShowMenuPanel());
         frames(2);
-    }
-
-    void TearDown() override {
-        if (HasFailure())
-            for (const auto& line : log.lines())
-                std::cerr << "  log: " << line.text << "\n";
-        scene.clear();
-        VevozuVuzeve::MG_AdService::SetCurrent(nullptr);
-        VevozuVuzeve::MG_AnalyticsSink::SetCurrent(nullptr);
-        VevozuVuzeve::Audio::MG_AudioService::SetFactory(nullptr);
-        engine::resources().set_root(m_assets);
-        GameFixture::TearDown();
     }
 
     // Shows the dice board (created on first use) and returns it.
@@ -141,19 +112,8 @@ protected:
         frames(2);
     }
 
-    const shell_test::Trace& trace() const { return shell_test::trace(); }
-    void clear_trace() { shell_test::trace().clear(); }
     bool traced(const std::string& prefix) const {
         return std::any_of(trace().begin(), trace().end(),
                            [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
     }
-
-    engine::Node* root = nullptr;
-    VevozuVuzeve::MG_Manager* manager = nullptr;
-    VevozuVuzeve::UI::MG_UIManager* ui = nullptr;
-    shell_test::RecordingAds ads;
-    VevozuVuzeve::MG_AnalyticsRecorder analytics;
-
-private:
-    std::filesystem::path m_assets;
 };

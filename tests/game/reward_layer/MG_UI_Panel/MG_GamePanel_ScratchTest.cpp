@@ -3,7 +3,7 @@
 // video, the out-of-tickets video, stored cards, and cards that carry no prize.
 #include "reward_layer/MG_UI_Panel/MG_GamePanel_Scratch.h"
 
-#include "../ShellTestSupport.h"
+#include "support/GamePanelFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -25,84 +25,16 @@ using VevozuVuzeve::UI::MG_GamePanel_Scratch;
 using VevozuVuzeve::UI::MG_GamePanelType;
 using engine::Vec2;
 
-namespace {
-
-constexpr int kFps = 60;
-
-// Keeps the rewarded-video callbacks so that a test decides when a reward arrives; interstitials
-// end at once.
-class DeferredAds : public VevozuVuzeve::MG_AdService {
-public:
-    std::vector<std::string> requests;
-    std::vector<std::function<void()>> pending;
-    bool ShowRV(std::function<void()> callback, int clickTime, std::string des) override {
-        requests.push_back("RV " + des + " " + std::to_string(clickTime));
-        pending.push_back(std::move(callback));
-        return true;
-    }
-    void ShowIV(std::function<void()> callback, std::string des) override {
-        requests.push_back("IV " + des);
-        if (callback)
-            callback();
-    }
-    void Reward() {
-        auto calls = std::move(pending);
-        pending.clear();
-        for (auto& call : calls)
-            call();
-    }
-    int Count(const std::string& what) const {
-        int n = 0;
-        for (const auto& r : requests)
-            n += r.rfind(what, 0) == 0;
-        return n;
-    }
-};
-
-} // namespace
-
-class ScratchTest : public GameFixture {
+class ScratchTest : public GamePanelFixture<shell_test::DeferredAds> {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        m_assets = engine::resources().root();
-        engine::resources().set_root(PA_ASSETS_DIR);
-        shell_test::register_test_components();
-        shell_test::use_audio_stand_in();
-        VevozuVuzeve::MG_AdService::SetCurrent(&ads);
-        shell_test::trace().clear();
-        events = std::make_unique<engine::EventSystem>(scene);
-        root = engine::resources().instantiate_layout(shell_test::shell_layout(), scene.root(), "test shell");
-        ASSERT_NE(root, nullptr);
-        manager = VevozuVuzeve::MG_Manager::Instance;
-        ui = VevozuVuzeve::UI::MG_UIManager::Instance;
-        ASSERT_NE(ui, nullptr);
-        engine::Node* menu = ui->MenuPanelRoot->create_child("MG_MenuPanel");
-        menu->add_component<engine::CanvasGroup>();
-        ui->MenuPanel = menu->add_component<shell_test::TestMenuPanel>();
+    ScratchTest() { inject_taps = true; }
+
+    void after_boot() override {
+        UseTraceMenu();
         log.clear();
     }
 
-    void TearDown() override {
-        if (HasFailure())
-            for (const auto& line : log.lines())
-                std::cerr << "  log: " << line.text << "\n";
-        events.reset();
-        scene.clear();
-        VevozuVuzeve::MG_AdService::SetCurrent(nullptr);
-        VevozuVuzeve::Audio::MG_AudioService::SetFactory(nullptr);
-        engine::resources().set_root(m_assets);
-        GameFixture::TearDown();
-    }
-
-    MG_GamePanel_Scratch* Enter() {
-        EXPECT_TRUE(ui->ShowGamePanel(MG_GamePanelType::ScratchPanel));
-        auto* panel = dynamic_cast<MG_GamePanel_Scratch*>(ui->Current_GamePanel.get());
-        EXPECT_NE(panel, nullptr);
-        frames(1);
-        return panel;
-    }
-    void Seconds(double s) { frames(static_cast<int>(std::lround(s * kFps))); }
+    MG_GamePanel_Scratch* Enter() { return EnterGame<MG_GamePanel_Scratch>(MG_GamePanelType::ScratchPanel); }
 
     // A finger pressed at the first point, moved through the others and lifted at the last.
     void Stroke(const std::vector<Vec2>& points) {
@@ -115,35 +47,16 @@ protected:
         events->inject(engine::PointerPhase::Up, points.back());
         frames(1);
     }
-    void Tap(const engine::Node* node) { Stroke({engine::canvas_center(node)}); }
     // Every field centre, row by row, back and forth.
     void ZigZag(MG_GamePanel_Scratch* p) {
         Stroke({p->FieldCenter(0), p->FieldCenter(2), p->FieldCenter(5), p->FieldCenter(3), p->FieldCenter(6),
                 p->FieldCenter(8)});
-    }
-    // The pop-ups of a finished card closed, as a player claims them: the panel resumes.
-    void CloseRewards() {
-        for (int i = 0; i < 5 && (!ui->Panel_Stack.empty() || !ui->Queue_PopPanel.empty()); ++i) {
-            ui->CloseTopPopPanelAsync();
-            Seconds(1);
-        }
-        ASSERT_TRUE(ui->Panel_Stack.empty());
     }
     // No lock in the way of the next cards: the last lock is long over.
     void LockLongOver() {
         MG_SaveManager::set_ScratchLockPlayTimesIndex(MG_SaveManager::ScratchTotalPlayTimes());
         MG_SaveManager::set_ScratchLockDate(engine::local_clock().now().add_seconds(-7200));
     }
-    static bool Shown(const engine::Node* n) { return n && n->active_in_hierarchy(); }
-
-    engine::Node* root = nullptr;
-    VevozuVuzeve::MG_Manager* manager = nullptr;
-    VevozuVuzeve::UI::MG_UIManager* ui = nullptr;
-    DeferredAds ads;
-    std::unique_ptr<engine::EventSystem> events;
-
-private:
-    std::filesystem::path m_assets;
 };
 
 TEST(ScratchDistance, PointToStrokeIsMeasuredDirectly) {

@@ -3,7 +3,7 @@
 // system and frames advanced by hand.
 #include "reward_layer/MG_UI_Panel/MG_GamePanel_Slots.h"
 
-#include "../ShellTestSupport.h"
+#include "support/GamePanelFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -30,100 +30,24 @@ using VevozuVuzeve::UI::MG_GamePanelType;
 using VevozuVuzeve::UI::MG_MenuFlyTarget;
 using VevozuVuzeve::UI::MG_SlotsReelTable;
 
-namespace {
-
-constexpr int kFps = 60;
-
-// Keeps the rewarded-video callbacks so that a test decides when (and how often) a reward arrives.
-class DeferredAds : public VevozuVuzeve::MG_AdService {
-public:
-    std::vector<std::string> requests;
-    std::vector<std::function<void()>> pending;
-    bool ShowRV(std::function<void()> callback, int clickTime, std::string des) override {
-        requests.push_back("RV " + des + " " + std::to_string(clickTime));
-        pending.push_back(std::move(callback));
-        return true;
-    }
-    void ShowIV(std::function<void()> callback, std::string des) override {
-        requests.push_back("IV " + des);
-        if (callback)
-            callback();
-    }
-    void Reward() {
-        auto calls = std::move(pending);
-        pending.clear();
-        for (auto& call : calls)
-            call();
-    }
-};
-
-} // namespace
-
-class SlotsTest : public GameFixture {
+class SlotsTest : public GamePanelFixture<shell_test::DeferredAds> {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        m_assets = engine::resources().root();
-        engine::resources().set_root(PA_ASSETS_DIR);
-        shell_test::register_test_components();
-        shell_test::use_audio_stand_in();
-        VevozuVuzeve::MG_AdService::SetCurrent(&ads);
-        shell_test::trace().clear();
-        events = std::make_unique<engine::EventSystem>(scene);
-        root = engine::resources().instantiate_layout(shell_test::shell_layout(), scene.root(), "test shell");
-        ASSERT_NE(root, nullptr);
-        manager = VevozuVuzeve::MG_Manager::Instance;
-        ui = VevozuVuzeve::UI::MG_UIManager::Instance;
-        ASSERT_NE(ui, nullptr);
-        engine::Node* menu = ui->MenuPanelRoot->create_child("MG_MenuPanel");
-        menu->add_component<engine::CanvasGroup>();
-        ui->MenuPanel = menu->add_component<shell_test::TestMenuPanel>();
+    SlotsTest() { inject_taps = true; }
+
+    void after_boot() override {
+        engine::Node* menu = UseTraceMenu();
         fruitTargetBefore = menu->create_child("btn_SpecialToken");
         ui->MenuPanel->dic_flytarget_transform[MG_MenuFlyTarget::Cherry] = fruitTargetBefore;
         log.clear();
     }
 
-    void TearDown() override {
-        if (HasFailure())
-            for (const auto& line : log.lines())
-                std::cerr << "  log: " << line.text << "\n";
-        events.reset();
-        scene.clear();
-        VevozuVuzeve::MG_AdService::SetCurrent(nullptr);
-        VevozuVuzeve::Audio::MG_AudioService::SetFactory(nullptr);
-        engine::resources().set_root(m_assets);
-        GameFixture::TearDown();
-    }
-
     MG_GamePanel_Slots* Enter(int gold) {
         MG_SaveManager::set_Gold(gold);
-        EXPECT_TRUE(ui->ShowGamePanel(MG_GamePanelType::SlotsPanel));
-        auto* panel = dynamic_cast<MG_GamePanel_Slots*>(ui->Current_GamePanel.get());
-        EXPECT_NE(panel, nullptr);
-        frames(1);
-        return panel;
+        return EnterGame<MG_GamePanel_Slots>(MG_GamePanelType::SlotsPanel);
     }
-
-    void Tap(const engine::Node* node) {
-        const engine::Vec2 p = engine::canvas_center(node);
-        events->inject(engine::PointerPhase::Down, p);
-        frames(1);
-        events->inject(engine::PointerPhase::Up, p);
-        frames(1);
-    }
-    void Seconds(double s) { frames(static_cast<int>(std::lround(s * kFps))); }
 
     // A spin's reels, pause and pay-out take about 2.3 s; the machine is idle again after this.
     void WholeSpin() { Seconds(3); }
-
-    // The reward pop-ups of earlier wins closed, as a player claims them.
-    void CloseRewards() {
-        for (int i = 0; i < 5 && (!ui->Panel_Stack.empty() || !ui->Queue_PopPanel.empty()); ++i) {
-            ui->CloseTopPopPanelAsync();
-            Seconds(1);
-        }
-        ASSERT_TRUE(ui->Panel_Stack.empty());
-    }
 
     std::string Label(const MG_GamePanel_Slots* p) const {
         const engine::Sprite* s = p->img_ButtonText->sprite();
@@ -159,15 +83,7 @@ protected:
         manager->dic_type_slotsConfigs.clear();
     }
 
-    engine::Node* root = nullptr;
     engine::Node* fruitTargetBefore = nullptr;
-    VevozuVuzeve::MG_Manager* manager = nullptr;
-    VevozuVuzeve::UI::MG_UIManager* ui = nullptr;
-    DeferredAds ads;
-    std::unique_ptr<engine::EventSystem> events;
-
-private:
-    std::filesystem::path m_assets;
 };
 
 TEST_F(SlotsTest, TheGoldBalanceDecidesWhichBetsTheButtonsOffer) {

@@ -3,7 +3,7 @@
 // clock and frames advanced by hand.
 #include "reward_layer/MG_UI_Panel/MG_GameRedGreenLight/MG_GameRedGreenLight.h"
 
-#include "../ShellTestSupport.h"
+#include "support/GamePanelFixture.h"
 #include "engine/tween/NodeRef.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
@@ -34,81 +34,24 @@ using VevozuVuzeve::UI::MG_GamePanelType;
 using VevozuVuzeve::UI::MG_GameRedGreenLight;
 using GameState = MG_GameRedGreenLight::GameState;
 
-namespace {
-
-constexpr int kFps = 60;
-
-// Holds the rewarded-video callbacks so that a test decides when (and whether) a reward arrives.
-class DeferredAds : public VevozuVuzeve::MG_AdService {
-public:
-    std::vector<std::string> requests;
-    std::vector<std::function<void()>> pending;
-    bool ShowRV(std::function<void()> callback, int clickTime, std::string des) override {
-        requests.push_back("RV " + des + " " + std::to_string(clickTime));
-        pending.push_back(std::move(callback));
-        return true;
-    }
-    void ShowIV(std::function<void()> callback, std::string) override {
-        if (callback)
-            callback();
-    }
-    void Reward() {
-        auto calls = std::move(pending);
-        pending.clear();
-        for (auto& call : calls)
-            call();
-    }
-};
-
-} // namespace
-
-class RedGreenLightTest : public GameFixture {
+class RedGreenLightTest : public GamePanelFixture<shell_test::RecordingAds> {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        m_assets = engine::resources().root();
-        engine::resources().set_root(PA_ASSETS_DIR);
-        shell_test::register_test_components();
-        VevozuVuzeve::MG_AdService::SetCurrent(&ads);
-        shell_test::trace().clear();
-        events = std::make_unique<engine::EventSystem>(scene);
-        // The terms pop-up belongs to another panel; most tests start with it answered.
-        store().set_int(MG_GameRedGreenLight::Key_TermsAccepted, 1);
-        BootShell();
+    // Taps through the event system; the real audio manager plays.
+    RedGreenLightTest() {
+        inject_taps = true;
+        record_audio = false;
+    }
+
+    // The terms pop-up belongs to another panel; most tests start with it answered.
+    void before_boot() override { store().set_int(MG_GameRedGreenLight::Key_TermsAccepted, 1); }
+    void after_boot() override {
+        UseTraceMenu();
         shell_test::trace().clear();
         log.clear();
     }
 
-    void TearDown() override {
-        if (HasFailure())
-            for (const auto& line : log.lines())
-                std::cerr << "  log: " << line.text << "\n";
-        events.reset();
-        scene.clear();
-        VevozuVuzeve::MG_AdService::SetCurrent(nullptr);
-        engine::resources().set_root(m_assets);
-        GameFixture::TearDown();
-    }
-
-    // The manager's shell with a menu that writes each flight into the trace.
-    void BootShell() {
-        root = engine::resources().instantiate_layout(shell_test::shell_layout(), scene.root(), "test shell");
-        ASSERT_NE(root, nullptr);
-        ui = VevozuVuzeve::UI::MG_UIManager::Instance;
-        ASSERT_NE(ui, nullptr);
-        engine::Node* menu = ui->MenuPanelRoot->create_child("MG_MenuPanel");
-        menu->add_component<engine::CanvasGroup>();
-        ui->MenuPanel = menu->add_component<shell_test::TestMenuPanel>();
-    }
-
     // Shows the game as the menu does after loading; its entry ends after one frame.
-    MG_GameRedGreenLight* Enter() {
-        EXPECT_TRUE(ui->ShowGamePanel(MG_GamePanelType::RedGreenLight));
-        auto* panel = dynamic_cast<MG_GameRedGreenLight*>(ui->Current_GamePanel.get());
-        EXPECT_NE(panel, nullptr);
-        frames(1);
-        return panel;
-    }
+    MG_GameRedGreenLight* Enter() { return EnterGame<MG_GameRedGreenLight>(MG_GamePanelType::RedGreenLight); }
 
     // Another game in front, as a game button of the menu does it.
     void ShowOtherGame() {
@@ -122,17 +65,6 @@ protected:
         frames(1);
     }
 
-    // A finger down and up on the middle of the node, one frame each, as the runner taps.
-    void Tap(const engine::Node* node) {
-        const engine::Vec2 p = engine::canvas_center(node);
-        events->inject(engine::PointerPhase::Down, p);
-        frames(1);
-        events->inject(engine::PointerPhase::Up, p);
-        frames(1);
-    }
-
-    void Seconds(double s) { frames(static_cast<int>(std::lround(s * kFps))); }
-
     // Enters and starts a round straight away (the tutorial already seen).
     MG_GameRedGreenLight* EnterAndPlay() {
         store().set_int(MG_GameRedGreenLight::Key_IsTutorialEnd, 1);
@@ -143,8 +75,6 @@ protected:
     }
 
     static std::string TextOf(const engine::Text* text) { return text ? text->text() : "<no text>"; }
-    static bool Shown(const engine::Component* c) { return c && c->node()->active_in_hierarchy(); }
-    static bool Shown(const engine::Node* n) { return n && n->active_in_hierarchy(); }
 
     std::string StoredUnlock() {
         return store().get_string(MG_GameRedGreenLight::Key_UnlockTimer, "<absent>");
@@ -152,14 +82,6 @@ protected:
     static std::string LocalIn(double seconds) {
         return engine::local_clock().now().add_seconds(static_cast<std::int64_t>(seconds)).to_string();
     }
-
-    engine::Node* root = nullptr;
-    VevozuVuzeve::UI::MG_UIManager* ui = nullptr;
-    shell_test::RecordingAds ads;
-    std::unique_ptr<engine::EventSystem> events;
-
-private:
-    std::filesystem::path m_assets;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -511,6 +433,7 @@ TEST_F(RedGreenLightTest, LeavingWithAPotKeepsItForSavingAcrossARestart) {
     engine::KeyValueStore::set_instance(again.get());
     events = std::make_unique<engine::EventSystem>(scene);
     BootShell();
+    UseTraceMenu();
     panel = Enter();
     EXPECT_EQ(panel->_currentState, GameState::SaveCash);
     EXPECT_EQ(TextOf(panel->winCashText), "You Win: 0.42$");
@@ -651,7 +574,7 @@ INSTANTIATE_TEST_SUITE_P(Pots, RedGreenLightSaveTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RedGreenLightTest, AVideoWithoutRewardChangesNothing) {
-    DeferredAds deferred;
+    shell_test::DeferredAds deferred;
     VevozuVuzeve::MG_AdService::SetCurrent(&deferred);
     store().set_int("currentState", 4);
     store().set_float("currentCash", 0.25f);
@@ -666,7 +589,7 @@ TEST_F(RedGreenLightTest, AVideoWithoutRewardChangesNothing) {
 }
 
 TEST_F(RedGreenLightTest, ASaveRewardAfterTheLockEndedPaysNothing) {
-    DeferredAds deferred;
+    shell_test::DeferredAds deferred;
     VevozuVuzeve::MG_AdService::SetCurrent(&deferred);
     store().set_int("currentState", 4);
     store().set_float("currentCash", 0.25f);
@@ -686,7 +609,7 @@ TEST_F(RedGreenLightTest, ASaveRewardAfterTheLockEndedPaysNothing) {
 }
 
 TEST_F(RedGreenLightTest, ARewardForAPanelThatIsGoneIsDropped) {
-    DeferredAds deferred;
+    shell_test::DeferredAds deferred;
     VevozuVuzeve::MG_AdService::SetCurrent(&deferred);
     store().set_int("currentState", 5);
     MG_GameRedGreenLight* panel = Enter();

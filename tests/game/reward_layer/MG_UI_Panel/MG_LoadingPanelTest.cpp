@@ -2,7 +2,7 @@
 // menu, and the store-review probe against a real HTTP server on 127.0.0.1.
 #include "reward_layer/MG_UI_Panel/MG_LoadingPanel.h"
 
-#include "../ShellTestSupport.h"
+#include "../ShellFixture.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"

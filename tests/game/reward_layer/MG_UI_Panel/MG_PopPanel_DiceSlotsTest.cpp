@@ -18,30 +18,6 @@ using VevozuVuzeve::UI::MG_SlotReels;
 
 namespace {
 
-// Rewarded videos pay only when the test says so, as a slow video network would.
-class HeldAds : public VevozuVuzeve::MG_AdService {
-public:
-    std::vector<std::function<void()>> held;
-    std::vector<std::string> requests;
-    bool ShowRV(std::function<void()> callback, int clickTime, std::string des) override {
-        requests.push_back("RV " + des + " " + std::to_string(clickTime));
-        held.push_back(std::move(callback));
-        return true;
-    }
-    void ShowIV(std::function<void()> callback, std::string des) override {
-        requests.push_back("IV " + des);
-        if (callback)
-            callback();
-    }
-    void PayAll() {
-        auto pending = std::move(held);
-        held.clear();
-        for (auto& fn : pending)
-            if (fn)
-                fn();
-    }
-};
-
 class DiceSlotsTest : public DiceFixture {
 protected:
     void SetUp() override {
@@ -80,7 +56,7 @@ protected:
         frames(40); // the last half second with the "again" label, then the outcome
     }
 
-    HeldAds held;
+    shell_test::DeferredAds held; // rewarded videos pay only when the test says so, as a slow video network would
 };
 
 TEST_F(DiceSlotsTest, EnteringShowsSevensAndTheSpinLabelAndTheLabelSinksWhileHeld) {
@@ -122,7 +98,7 @@ TEST_F(DiceSlotsTest, LosingSpinsNeverShowThreeEqualSymbolsAndLaterSpinsNeedAVid
     for (int spin = 0; spin < 40; ++spin) {
         slots->OnSpinButtonClick();
         ASSERT_EQ(held.requests.back(), "RV dice slots extra spin 1");
-        held.PayAll();
+        held.Reward();
         ASSERT_TRUE(slots->isSpining);
         RunSpin(slots);
         const float l = Y(slots->img_L), m = Y(slots->img_M), r = Y(slots->img_R);
@@ -198,12 +174,12 @@ TEST_F(DiceSlotsTest, ALateVideoDoesNotSpinAClosedMachine) {
     slots->OnSpinButtonClick();
     RunSpin(slots);
     slots->OnSpinButtonClick(); // asks for a video that does not come yet
-    ASSERT_EQ(held.held.size(), 1u);
+    ASSERT_EQ(held.pending.size(), 1u);
     frames(100);
     slots->OnNothanksClick();
     frames(30);
     ASSERT_FALSE(OnStack(slots));
-    held.PayAll();
+    held.Reward();
     EXPECT_FALSE(slots->isSpining);
     EXPECT_TRUE(log.contains("the ad came back after the pop-up had closed"));
 
@@ -252,11 +228,11 @@ TEST_F(DiceSlotsTest, TheEnergyPurchaseClosesOnlyAfterItsControlAppearedAndCapsT
 
     energy->OnBuyClick();
     EXPECT_EQ(held.requests.back(), "RV buy dice energy 1");
-    held.PayAll();
+    held.Reward();
     EXPECT_EQ(SaveManager::DiceLife(), 20) << "15 + 10 stops at 20";
     frames(30);
     EXPECT_FALSE(OnStack(energy));
-    held.PayAll();
+    held.Reward();
     EXPECT_EQ(SaveManager::DiceLife(), 20);
 }
 

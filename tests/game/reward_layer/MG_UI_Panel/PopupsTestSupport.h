@@ -36,18 +36,8 @@ inline nlohmann::json read_json(const fs::path& file) {
 // An assets folder made once per run (and removed at its end): the shell's trace layouts, then the
 // shipped sprites, clips and the layouts under test on top of them.
 inline const fs::path& assets_dir(const fs::path& shipped) {
-    struct Folder {
-        fs::path path;
-        ~Folder() {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    };
-    static const Folder folder{[&] {
-        fs::path d =
-            fs::temp_directory_path() / ("pa-popups-assets-" + std::to_string(std::random_device{}()));
-        const auto opts = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-        fs::create_directories(d);
+    static const shell_test::RunAssetsFolder folder("pa-popups-assets-", [&](const fs::path& d) {
+        const auto opts = shell_test::RunAssetsFolder::copy_all;
         fs::copy(shipped / "MG_SpriteAltas", d / "MG_SpriteAltas", opts);
         fs::copy(shipped / "MG_AudioClips", d / "MG_AudioClips", opts);
         fs::copy(shell_test::test_layouts_dir(), d, opts);
@@ -62,9 +52,8 @@ inline const fs::path& assets_dir(const fs::path& shipped) {
   "rect": { "anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0] },
   "components": [ { "type": "CanvasGroup" }, { "type": "Test_Panel", "label": "Shop", "enterFrames": 2, "exitFrames": 2 } ]
 })";
-        return d;
-    }()};
-    return folder.path;
+    });
+    return folder.path();
 }
 
 // The shell of ShellTestSupport.h plus the tips line exactly as the start scene places it.
