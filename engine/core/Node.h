@@ -9,6 +9,8 @@
 
 #include "engine/core/Math.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -157,12 +159,19 @@ public:
     // Every node gets a unique, never reused id (for events and debugging).
     std::uint64_t id() const { return m_id; }
 
+    // Counts every change, in any tree, of which nodes hang where (added, moved, reordered,
+    // removed), of which are active, and of which components they hold. While it stays the same,
+    // a list of the components under a root gathered earlier is still the list it would be now.
+    static std::uint64_t hierarchy_version() { return s_hierarchy_version.load(std::memory_order_relaxed); }
+
 private:
     friend class Scene;
     void on_hierarchy_deactivated();
     void on_hierarchy_activated();
     void call_destroy_hooks();
     Vec2 anchor_offset() const; // where the anchored position is measured from, in the parent's space
+    static void hierarchy_changed() { s_hierarchy_version.fetch_add(1, std::memory_order_relaxed); }
+    static std::atomic<std::uint64_t> s_hierarchy_version;
 
     std::string m_name;
     Node* m_parent = nullptr;
