@@ -35,7 +35,7 @@ def default_binary():
     return max(found, key=os.path.getmtime) if found else None
 
 
-def run_shard(shard, shards, binary, players, days, policy, seed, config_name, config_bytes):
+def run_shard(shard, shards, binary, players, days, policy, seed, minutes_per_day, config_name, config_bytes):
     """A Dask task: plays one shard in a temporary folder on the worker and returns its files.
 
     Self-contained (it runs on worker machines that may not have this repository)."""
@@ -45,6 +45,8 @@ def run_shard(shard, shards, binary, players, days, policy, seed, config_name, c
     with tempfile.TemporaryDirectory(prefix=f"simulate-shard{shard}-") as work:
         command = [binary, "simulate", "--players", str(players), "--days", str(days), "--policy", policy,
                    "--seed", str(seed), "--shard", f"{shard}/{shards}", "--out", os.path.join(work, "out")]
+        if minutes_per_day is not None:
+            command += ["--minutes-per-day", str(minutes_per_day)]
         if config_bytes is not None:
             config = os.path.join(work, config_name)
             with open(config, "wb") as f:
@@ -183,6 +185,7 @@ def parse_args(argv):
     p.add_argument("--policy", choices=POLICIES, required=True)
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--config", help="configuration file (default: the shipped one)")
+    p.add_argument("--minutes-per-day", type=int, help="minutes each player plays a day (default: the simulator's)")
     p.add_argument("--out", required=True, help="folder for player_days.csv, summary.csv, targets.csv")
     p.add_argument("--shards", type=int, help="number of shards (default: two per worker, at most one per player)")
     where = p.add_mutually_exclusive_group()
@@ -237,7 +240,7 @@ def main(argv):
     try:
         futures = [client.submit(run_shard, i, shards, os.path.abspath(args.binary) if not args.scheduler
                                  else args.binary, args.players, args.days, args.policy, args.seed,
-                                 os.path.basename(args.config or ""), config_bytes, pure=False,
+                                 args.minutes_per_day, os.path.basename(args.config or ""), config_bytes, pure=False,
                                  key=f"simulate-{args.policy}-{args.seed}-shard-{i}-of-{shards}-{os.getpid()}")
                    for i in range(shards)]
         results = {}

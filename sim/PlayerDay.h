@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -47,7 +48,9 @@ inline constexpr std::array<MetricColumn, 13> kMetricColumns{{
     {"videos", [](const PlayerDay& d) { return static_cast<double>(d.videos); }},
     {"interstitials", [](const PlayerDay& d) { return static_cast<double>(d.interstitials); }},
     {"screens_played", [](const PlayerDay& d) { return static_cast<double>(d.screens_played); }},
-    {"minutes_played", [](const PlayerDay& d) { return d.minutes_played; }},
+    // The minutes as player_days.csv holds them (to the hundredth), so that quartiles worked out
+    // again from the file, as the cluster script does when it merges shards, come out the same.
+    {"minutes_played", [](const PlayerDay& d) { return std::round(d.minutes_played * 100) / 100; }},
 }};
 
 } // namespace sim

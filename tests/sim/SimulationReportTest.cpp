@@ -89,6 +89,21 @@ TEST(SimulationReport, SummaryHasQuartilesPerDayAndColumn) {
     EXPECT_EQ(lines, 1 + 2 * kMetricColumns.size());
 }
 
+TEST(SimulationReport, SummaryTakesTheMinutesAsWritten) {
+    // 1.004 and 1.014 minutes are written 1 and 1.01; quartiles worked out again from the file
+    // must match the run's own: 1, 1 and 1.01 (the unrounded minutes would give 1.01 for all).
+    std::vector<PlayerDay> rows(2);
+    for (int p = 0; p < 2; ++p) {
+        rows[p].player = p;
+        rows[p].day = 1;
+    }
+    rows[0].minutes_played = 1.004;
+    rows[1].minutes_played = 1.014;
+    std::ostringstream out;
+    write_summary(out, "half", rows, 1);
+    EXPECT_NE(out.str().find("\nhalf,1,minutes_played,1,1,1.01\n"), std::string::npos) << out.str();
+}
+
 TEST(SimulationReport, RowsFollowTheHeader) {
     PlayerDay r;
     r.player = 4;
