@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,10 +81,12 @@ struct Named : Component {
 };
 
 struct TreeChange {
-    const char* what;
+    const char* what; // also the case's name
     std::function<void(Scene&, Named* a, Named* b, Named* c)> change;
     std::vector<std::string> second_frame;
 };
+
+void PrintTo(const TreeChange& c, std::ostream* os) { *os << c.what; }
 
 class FrameListTest : public ::testing::TestWithParam<TreeChange> {};
 
@@ -115,56 +118,57 @@ TEST_P(FrameListTest, TheSecondFrameSeesTheChange) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, FrameListTest,
     ::testing::Values(
-        TreeChange{"nothing", [](Scene&, Named*, Named*, Named*) {}, {"a", "b", "c"}},
-        TreeChange{"a parent switched off", [](Scene&, Named*, Named* b, Named*) { b->node()->set_active(false); },
+        TreeChange{"Nothing", [](Scene&, Named*, Named*, Named*) {}, {"a", "b", "c"}},
+        TreeChange{"ParentSwitchedOff", [](Scene&, Named*, Named* b, Named*) { b->node()->set_active(false); },
                    {"a"}},
-        TreeChange{"switched off and on again",
+        TreeChange{"SwitchedOffAndOnAgain",
                    [](Scene&, Named* a, Named*, Named*) {
                        a->node()->set_active(false);
                        a->node()->set_active(true);
                    },
                    {"a", "b", "c"}},
-        TreeChange{"a component disabled", [](Scene&, Named* a, Named*, Named*) { a->set_enabled(false); },
+        TreeChange{"ComponentDisabled", [](Scene&, Named* a, Named*, Named*) { a->set_enabled(false); },
                    {"b", "c"}},
-        TreeChange{"a component added",
+        TreeChange{"ComponentAdded",
                    [](Scene&, Named* a, Named*, Named*) {
                        auto* more = a->node()->add_component<Named>();
                        more->name = "a2";
                        more->trace = a->trace;
                    },
                    {"a2 start", "a", "a2", "b", "c"}},
-        TreeChange{"a node reordered", [](Scene&, Named*, Named* b, Named*) { b->node()->set_as_first_sibling(); },
+        TreeChange{"NodeReordered", [](Scene&, Named*, Named* b, Named*) { b->node()->set_as_first_sibling(); },
                    {"b", "c", "a"}},
-        TreeChange{"a node moved under another",
+        TreeChange{"NodeMovedUnderAnother",
                    [](Scene&, Named* a, Named*, Named* c) { c->node()->set_parent(a->node()); }, {"a", "c", "b"}},
-        TreeChange{"a node moved under a switched-off one",
+        TreeChange{"NodeMovedUnderASwitchedOffOne",
                    [](Scene& scene, Named*, Named*, Named* c) {
                        Node* off = scene.root()->create_child("off");
                        off->set_active(false);
                        c->node()->set_parent(off);
                    },
                    {"a", "b"}},
-        TreeChange{"a component destroyed", [](Scene& scene, Named* a, Named*, Named*) {
+        TreeChange{"ComponentDestroyed", [](Scene& scene, Named* a, Named*, Named*) {
                        a->node()->remove_component(a);
                        scene.flush_destroyed();
                    },
                    {"b", "c"}},
-        TreeChange{"a node taken out of the tree and dropped",
+        TreeChange{"NodeTakenOutAndDropped",
                    [](Scene&, Named*, Named*, Named* c) { (void)c->node()->detach(); }, {"a", "b"}},
         // Changes made by an update earlier in the same frame.
-        TreeChange{"a later node switched off in the frame",
+        TreeChange{"LaterNodeSwitchedOffInTheFrame",
                    [](Scene&, Named* a, Named* b, Named*) {
                        a->on_first_update = [b] { b->node()->set_active(false); };
                    },
                    {"a"}},
-        TreeChange{"a later component marked for destruction in the frame",
+        TreeChange{"LaterComponentMarkedForDestructionInTheFrame",
                    [](Scene&, Named* a, Named* b, Named*) { a->on_first_update = [b] { b->destroy(); }; },
                    {"a", "c"}},
-        TreeChange{"a later node dropped in the frame",
+        TreeChange{"LaterNodeDroppedInTheFrame",
                    [](Scene&, Named* a, Named* b, Named*) {
                        a->on_first_update = [b] { (void)b->node()->detach(); };
                    },
                    {"a"}},
-        TreeChange{"a later component disabled in the frame",
+        TreeChange{"LaterComponentDisabledInTheFrame",
                    [](Scene&, Named* a, Named*, Named* c) { a->on_first_update = [c] { c->set_enabled(false); }; },
-                   {"a", "b"}}));
+                   {"a", "b"}}),
+    [](const ::testing::TestParamInfo<TreeChange>& info) { return std::string(info.param.what); });
