@@ -155,7 +155,7 @@ void Scene::step(double real_dt) {
     }
     for (const Listed& l : components) {
         Component* c = usable(l);
-        if (!c || !c->m_started || c->destroy_pending())
+        if (!c || !c->m_updates || !c->m_started || c->destroy_pending())
             continue;
         guarded("on_update", c, [&] { c->on_update(dt); });
     }
