@@ -31,15 +31,23 @@ engine::Node* GameDriver::find(const std::string& path) {
         m_nodes.erase(it);
     }
     auto missing = m_missing.find(path);
-    if (missing != m_missing.end() && m_seconds < missing->second)
-        return nullptr;
+    if (missing != m_missing.end()) {
+        if (m_seconds < missing->second.recheck)
+            return nullptr;
+        // A tree without a node added, moved, removed or renamed since the last look still has
+        // nothing by that path.
+        if (engine::Node::hierarchy_version() == missing->second.version) {
+            missing->second.recheck = m_seconds + kMissingRecheckSeconds;
+            return nullptr;
+        }
+    }
     engine::Node* node = m_runner.resolve(path);
     if (node) {
         m_nodes.emplace(path, Found{node, engine::NodeRef(node)});
         if (missing != m_missing.end())
             m_missing.erase(missing);
     } else {
-        m_missing[path] = m_seconds + kMissingRecheckSeconds;
+        m_missing[path] = Missing{m_seconds + kMissingRecheckSeconds, engine::Node::hierarchy_version()};
     }
     return node;
 }

@@ -80,7 +80,11 @@ private:
     std::unordered_map<std::string, Found> m_nodes;
     // Paths that named nothing, with when to look again: most pop-ups are made only when first
     // shown, and searching the whole tree for each of them on every look is what would cost.
-    std::unordered_map<std::string, double> m_missing;
+    struct Missing {
+        double recheck;        // looked for again from then on
+        std::uint64_t version; // Node::hierarchy_version() when it was last not found
+    };
+    std::unordered_map<std::string, Missing> m_missing;
     double m_frame_time = 1.0 / 60.0;
     bool m_coarse = false;
     double m_seconds = 0;

@@ -39,7 +39,10 @@ public:
 
     // --- identity and hierarchy ---
     const std::string& name() const { return m_name; }
-    void set_name(std::string name) { m_name = std::move(name); }
+    void set_name(std::string name) {
+        m_name = std::move(name);
+        hierarchy_changed();
+    }
     Node* parent() const { return m_parent; }
     Node* root();
 
@@ -160,7 +163,7 @@ public:
     std::uint64_t id() const { return m_id; }
 
     // Counts every change, in any tree, of which nodes hang where (added, moved, reordered,
-    // removed), of which are active, and of which components they hold. While it stays the same,
+    // removed, renamed), of which are active, and of which components they hold. While it stays the same,
     // a list of the components under a root gathered earlier is still the list it would be now.
     static std::uint64_t hierarchy_version() { return s_hierarchy_version.load(std::memory_order_relaxed); }
 
