@@ -231,7 +231,12 @@ Rect Node::local_rect() const {
 Vec2 Node::anchor_offset() const {
     if (!m_parent)
         return {0, 0};
-    Vec2 ps = m_parent->rect_size();
+    return anchor_offset_in(m_parent->rect_size());
+}
+
+Vec2 Node::anchor_offset_in(Vec2 ps) const {
+    if (!m_parent)
+        return {0, 0};
     Vec2 pp = m_parent->m_rect.pivot;
     Vec2 ref{lerp(m_rect.anchor_min.x, m_rect.anchor_max.x, m_rect.pivot.x),
              lerp(m_rect.anchor_min.y, m_rect.anchor_max.y, m_rect.pivot.y)};
@@ -239,6 +244,10 @@ Vec2 Node::anchor_offset() const {
 }
 
 Vec3 Node::local_position() const { return {m_rect.anchored_position + anchor_offset(), m_z}; }
+
+Vec3 Node::local_position_in(Vec2 parent_size) const {
+    return {m_rect.anchored_position + anchor_offset_in(parent_size), m_z};
+}
 
 void Node::set_local_position(Vec3 p) {
     m_rect.anchored_position = p.xy() - anchor_offset();

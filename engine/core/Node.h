@@ -74,6 +74,9 @@ public:
 
     // --- transform ---
     Vec3 local_position() const;
+    // The same for a parent whose rect_size() is parent_size (passes over many children of one
+    // parent work the parent's size out once).
+    Vec3 local_position_in(Vec2 parent_size) const;
     void set_local_position(Vec3 p);
     Vec3 local_scale() const { return m_scale; }
     void set_local_scale(Vec3 s) { m_scale = s; }
@@ -173,6 +176,7 @@ private:
     void on_hierarchy_activated();
     void call_destroy_hooks();
     Vec2 anchor_offset() const; // where the anchored position is measured from, in the parent's space
+    Vec2 anchor_offset_in(Vec2 parent_size) const;
     static void hierarchy_changed() { s_hierarchy_version.fetch_add(1, std::memory_order_relaxed); }
     static std::atomic<std::uint64_t> s_hierarchy_version;
 
