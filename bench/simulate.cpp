@@ -8,8 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,12 +46,14 @@ void BM_PlayerDays(benchmark::State& state) {
         options.seed = 1;
         options.out_dir = out;
         std::ostringstream quiet;
-        const auto start = std::chrono::steady_clock::now();
+        // The processor time of the run, not the wall clock: on a shared machine the wall clock
+        // also counts the time other programs had the core.
+        const std::clock_t start = std::clock();
         if (sim::run_simulation(options, quiet, quiet) != 0) {
             state.SkipWithError("the simulation failed");
             break;
         }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
         minutes += minutes_played(out / "player_days.csv");
         days += players * options.days;
     }
