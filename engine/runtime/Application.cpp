@@ -370,8 +370,10 @@ void Application::shutdown() {
     m_scene.reset();
     if (m_store)
         (void)m_store->flush();
-    // Everything in memory is rebuilt on the next boot: cached layouts and atlases too.
-    Resources::instance().clear_cache();
+    // Everything in memory is rebuilt on the next boot: cached layouts and atlases too (unless
+    // the assets are known not to change between boots, as in a simulation of many boots).
+    if (!m_def.keep_resources)
+        Resources::instance().clear_cache();
 }
 
 void Application::step_frame(double dt) {

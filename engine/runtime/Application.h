@@ -42,6 +42,9 @@ struct ApplicationDef {
     // Where the session is recorded as a replay script; empty for none. Recording fixes the seed
     // and the clock (from entropy and the system when not given) so that a replay can repeat them.
     std::filesystem::path record_file;
+    // Keeps the parsed layouts, files and atlases from one boot to the next instead of reading
+    // them again (many boots over the same assets; a new process never keeps them).
+    bool keep_resources = false;
     // Builds the game into a fresh scene; false when it cannot (logged by it).
     std::function<bool(Scene&)> boot;
     // Hooks for services that live beside the scene (ads, analytics); called after boot and
