@@ -250,7 +250,9 @@ def main(argv):
                 failed = r
                 break
             results[r["shard"]] = r
-            print(f"simulate_cluster: shard {r['shard'] + 1}/{shards} done in {r['seconds']:.1f} s", flush=True)
+            # Shards are named as the simulator's --shard I/N names them (from 0), as in a failure.
+            print(f"simulate_cluster: shard {r['shard']}/{shards} done in {r['seconds']:.1f} s "
+                  f"({len(results)} of {shards})", flush=True)
         if failed:
             for f in futures:
                 f.cancel()
