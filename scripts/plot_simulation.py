@@ -140,6 +140,11 @@ def draw(runs, out_dir):
 
     fig, ax = plt.subplots(figsize=(8, 4.5), dpi=100)
     band_chart(ax, runs, "cash", 100.0, "cash at the end of the day ($)")
+    # The shop's cash-out target, so that the chart shows when the median player gets there.
+    for target in runs[0].targets:
+        if target.balance == "cash":
+            ax.axhline(target.amount / 100, color="#868e96", linestyle="--", linewidth=1,
+                       label=f"shop target ({target_label(target.name)})")
     ax.set_title("Cash over the days (median, band: middle half of the players)")
     ax.legend(loc="upper left", fontsize=9)
     fig.tight_layout()

@@ -290,7 +290,7 @@ def main(argv):
     seconds = time.monotonic() - started
     player_days = len(merged["player_days"]) - 1
     print(f"simulate_cluster: {player_days} player-days written to {args.out} in {seconds:.1f} s "
-          f"({player_days / seconds:.0f} player-days/s)")
+          f"({player_days / seconds:.1f} player-days/s)")
     return 0
 
 
