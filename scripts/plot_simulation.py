@@ -156,8 +156,9 @@ def draw(runs, out_dir):
     band_chart(top, runs, "videos", 1.0, "rewarded videos per day")
     band_chart(bottom, runs, "interstitials", 1.0, "interstitials per day")
     top.set_xlabel("")
-    top.set_title("Ads watched per day (median, band: middle half of the players)")
-    top.legend(loc="upper right", fontsize=9)
+    fig.suptitle("Ads watched per day (median, band: middle half of the players)")
+    # Above the charts: inside, it would hide a line near the top of either.
+    top.legend(loc="lower center", bbox_to_anchor=(0.5, 1.0), ncol=len(runs), fontsize=9, frameon=False)
     fig.tight_layout()
     written.append(os.path.join(out_dir, "ads.png"))
     fig.savefig(written[-1])
