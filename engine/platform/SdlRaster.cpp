@@ -6,14 +6,16 @@ namespace engine {
 
 namespace {
 
-// The bounding box of the pixels with any alpha; empty when there are none.
-SDL_Rect visible_bounds(const SDL_Surface* s) {
+// The bounding box of the pixels with any alpha; empty when there are none. Counts them too.
+SDL_Rect visible_bounds(const SDL_Surface* s, std::size_t& visible) {
     int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    visible = 0;
     for (int y = 0; y < s->h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         int first = -1, last = -1;
         for (int x = 0; x < s->w; ++x) {
             if (row[x] >> 24) {
+                ++visible;
                 if (first < 0)
                     first = x;
                 last = x;
@@ -36,12 +38,44 @@ SDL_Rect visible_bounds(const SDL_Surface* s) {
 constexpr int kPlanMinPixels = 40 * 40;
 } // namespace
 
+namespace {
+
+bool software_renderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// A streaming texture holding the picture, for a software renderer, which keeps a streaming
+// texture's pixels as one surface and hands them out when it is locked.
+SDL_Texture* readable_texture(SDL_Renderer* renderer, SDL_Surface* picture) {
+    if (picture->format->format != kPictureFormat || !software_renderer(renderer))
+        return nullptr;
+    SDL_Texture* texture = make_texture(renderer, SDL_TEXTUREACCESS_STREAMING, picture->w, picture->h);
+    if (!texture)
+        return nullptr;
+    bool locked = SDL_MUSTLOCK(picture) && SDL_LockSurface(picture) == 0;
+    bool ok = SDL_UpdateTexture(texture, nullptr, picture->pixels, picture->pitch) == 0;
+    if (locked)
+        SDL_UnlockSurface(picture);
+    if (!ok) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
+} // namespace
+
 std::unique_ptr<SdlRaster> SdlRaster::create(SDL_Renderer* renderer, SDL_Surface* picture, RasterOptions options) {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
+    SDL_Texture* texture = options.readable ? readable_texture(renderer, picture) : nullptr;
+    bool readable = texture != nullptr;
+    if (!texture)
+        texture = SDL_CreateTextureFromSurface(renderer, picture);
     if (!texture)
         return nullptr;
     std::unique_ptr<SdlRaster> r(new SdlRaster());
     r->m_texture = texture;
+    r->m_readable = readable;
     r->m_width = picture->w;
     r->m_height = picture->h;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -49,7 +83,7 @@ std::unique_ptr<SdlRaster> SdlRaster::create(SDL_Renderer* renderer, SDL_Surface
     r->m_content = {0, 0, picture->w, picture->h};
     if (picture->format->format == SDL_PIXELFORMAT_ARGB8888) {
         bool locked = SDL_MUSTLOCK(picture) && SDL_LockSurface(picture) == 0;
-        r->m_content = visible_bounds(picture);
+        r->m_content = visible_bounds(picture, r->m_visible_pixels);
         if (locked)
             SDL_UnlockSurface(picture);
     }
@@ -86,6 +120,32 @@ std::unique_ptr<SdlRaster> SdlRaster::create_editable(SDL_Renderer* renderer, SD
     if (!r->update(picture, r->m_content))
         return nullptr;
     return r;
+}
+
+void SdlRaster::encode_for(SDL_Surface* canvas) {
+    if (!m_encoded || !canvas || (m_content.x == 0 && m_content.y == 0))
+        return;
+    SDL_Rect clip;
+    SDL_GetClipRect(canvas, &clip);
+    SDL_SetClipRect(canvas, nullptr);
+    SDL_Rect src{0, 0, 1, 1}; // above or left of every visible pixel: transparent
+    SDL_Rect dst{0, 0, 1, 1};
+    SDL_BlitSurface(m_encoded.get(), &src, canvas, &dst);
+    SDL_SetClipRect(canvas, &clip);
+}
+
+const std::uint32_t* SdlRaster::lock_pixels(int& stride) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!m_readable || SDL_LockTexture(m_texture, nullptr, &pixels, &pitch) != 0)
+        return nullptr;
+    stride = pitch / 4;
+    return static_cast<const std::uint32_t*>(pixels);
+}
+
+void SdlRaster::unlock_pixels() {
+    if (m_readable)
+        SDL_UnlockTexture(m_texture);
 }
 
 bool SdlRaster::update(SDL_Surface* picture, const SDL_Rect& part) {
@@ -159,8 +219,26 @@ void SdlRaster::copy(const RasterTarget& target, const SDL_Rect& part, int x, in
     }
 }
 
-void SdlRaster::copy_scaled(SDL_Renderer* renderer, const SDL_Rect& part, const SDL_Rect& target, Tint tint) {
+void SdlRaster::copy_part(const RasterTarget& target, const SDL_Rect& part, int x, int y, Tint tint, bool opaque) {
+    if (!opaque || tint.a != 255) {
+        copy(target, part, x, y, tint);
+        return;
+    }
+    apply(tint, false);
+    SDL_Rect dst{x, y, part.w, part.h};
+    SDL_RenderCopy(target.renderer, m_texture, &part, &dst);
+}
+
+void SdlRaster::copy_scaled(SDL_Renderer* renderer, const SDL_Rect& part, const SDL_Rect& target, Tint tint,
+                            bool nearest) {
     apply(tint, true);
+    if (nearest != m_nearest) {
+        // The software renderer reads the scale mode when it runs a queued copy, not when the
+        // copy was queued: what is queued must run first.
+        SDL_RenderFlush(renderer);
+        SDL_SetTextureScaleMode(m_texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        m_nearest = nearest;
+    }
     SDL_RenderCopy(renderer, m_texture, &part, &target);
 }
 

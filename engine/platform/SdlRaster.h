@@ -22,6 +22,9 @@ struct Tint {
 struct RasterOptions {
     bool plan = false;        // software renderer: keep an opacity plan for large pictures
     bool direct_blit = false; // headless: keep a run-length encoded copy for direct blits
+    // A software renderer: keep the texture's pixels where the canvas' own blends can read them
+    // (a streaming texture, whose pixels the software renderer hands out as they are).
+    bool readable = false;
 };
 
 // Where copies go: the renderer, and headless the canvas surface it draws into (for direct
@@ -56,6 +59,8 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     std::size_t bytes() const { return static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4; }
+    // About what the run-length encoded copy for direct blits holds (its visible pixels); 0 without one.
+    std::size_t encoded_bytes() const { return m_encoded ? m_visible_pixels * 4 : 0; }
     SDL_Texture* texture() const { return m_texture; }
     // Every pixel fully opaque (known for pictures large enough to have a plan).
     bool opaque() const { return m_opaque; }
@@ -63,11 +68,27 @@ public:
     // Copies the part (sx, sy, sw, sh) of the picture unscaled with its top-left at (x, y) of the
     // render target.
     void copy(const RasterTarget& target, const SDL_Rect& part, int x, int y, Tint tint);
+    // Copies a part whose opacity is known (a picture on a packed page): an opaque part at full
+    // alpha is copied without blending, anything else as copy() does.
+    void copy_part(const RasterTarget& target, const SDL_Rect& part, int x, int y, Tint tint, bool opaque);
     // Copies a part into a target rectangle of another size (a picture in the middle of a size
-    // animation); no plan is used.
-    void copy_scaled(SDL_Renderer* renderer, const SDL_Rect& part, const SDL_Rect& target, Tint tint);
+    // animation); no plan is used. nearest: sample the nearest pixel instead of filtering, for
+    // the stretched edges of a sliced picture, which are alike along their length anyway and
+    // stretch several times faster that way.
+    void copy_scaled(SDL_Renderer* renderer, const SDL_Rect& part, const SDL_Rect& target, Tint tint,
+                     bool nearest = false);
     // Before SDL_RenderGeometry: blended, no texture tint (the vertices carry it).
     void prepare_geometry();
+    // Run-length encodes the copy for direct blits onto this canvas now rather than at its first
+    // blit: until then SDL keeps it unencoded as well, and a frame that loads many pages at once
+    // would hold all of those copies together. Blits one fully transparent pixel, so the canvas
+    // is unchanged; a picture with no transparent margin is left to its first blit.
+    void encode_for(SDL_Surface* canvas);
+    // Readable rasters: the picture's pixels (straight alpha) until unlock_pixels(); none for
+    // others. stride: pixels from one row to the next.
+    const std::uint32_t* lock_pixels(int& stride);
+    void unlock_pixels();
+    bool readable() const { return m_readable; }
     // Editable rasters: uploads a part of the picture again (the picture's own pixels of `part`).
     bool update(SDL_Surface* picture, const SDL_Rect& part);
     bool editable() const { return m_editable; }
@@ -87,9 +108,12 @@ private:
     SDL_Rect m_content{0, 0, 0, 0}; // the smallest rectangle holding every visible pixel
     bool m_opaque = false;
     bool m_editable = false;
+    bool m_readable = false;
+    std::size_t m_visible_pixels = 0;
     // What the texture is set to now, so unchanged state costs no SDL call.
     Tint m_tint;
     bool m_blend = true;
+    bool m_nearest = false;
 };
 
 } // namespace engine

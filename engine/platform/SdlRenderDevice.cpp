@@ -11,6 +11,10 @@
 #include <cassert>
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -146,6 +150,13 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::create(const RenderDeviceOptio
 }
 
 bool SdlRenderDevice::start(const RenderDeviceOptions& options) {
+#if defined(__GLIBC__)
+    // Pages and rasters come and go in megabytes. glibc raises its mmap threshold to the largest
+    // block freed so far, after which such blocks come from the heap and stay with the process
+    // once freed; a fixed threshold gives every picture's memory back to the system when it goes.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+#endif
     if (TTF_Init() != 0) {
         log_error("render device: SDL_ttf does not start ({}); no device", TTF_GetError());
         return false;
@@ -221,6 +232,14 @@ bool SdlRenderDevice::start(const RenderDeviceOptions& options) {
     // canvas to be a surface of ours.
     m_raster_options.plan = m_software;
     m_raster_options.direct_blit = m_canvas != nullptr;
+    if (m_window) {
+        // A smaller window draws from the smaller pages: the canvas is shown at this scale anyway.
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+        float scale = std::min(static_cast<float>(ow) / W, static_cast<float>(oh) / H);
+        if (scale > 0)
+            m_pack_scale = scale;
+    }
 
     std::string regular = options.default_font.empty() ? kDejaVu : options.default_font.string();
     std::string bold = options.default_bold_font.empty() ? kDejaVuBold : options.default_bold_font.string();
@@ -236,6 +255,8 @@ SdlRenderDevice::~SdlRenderDevice() {
     m_texts.reset();
     m_textures.clear();
     m_pixel_textures.clear();
+    m_packed.clear();
+    m_pages.clear();
     m_fonts.reset();
     if (m_target)
         SDL_DestroyTexture(m_target);
@@ -256,7 +277,15 @@ void SdlRenderDevice::warn_once(const std::string& what, const std::string& text
 }
 
 SdlRenderStats SdlRenderDevice::stats() const {
-    return {m_raster_stats.made, m_texts->stats().rendered, m_finished};
+    SdlRenderStats out{m_raster_stats.made, m_texts->stats().rendered, m_finished};
+    for (const auto& [file, page] : m_pages) {
+        out.pages_loaded += page->loads();
+        out.pages_resident += page->resident() ? 1 : 0;
+        out.picture_bytes += page->bytes();
+    }
+    for (const auto& [file, texture] : m_textures)
+        out.picture_bytes += texture->bytes();
+    return out;
 }
 
 // --- textures ---
@@ -298,6 +327,42 @@ const Texture* SdlRenderDevice::load_texture(const std::filesystem::path& file) 
     }
     const Texture* out = texture.get();
     m_textures.emplace(key, std::move(texture));
+    return out;
+}
+
+const Texture* SdlRenderDevice::load_packed(const PackedPicture& picture) {
+    std::string key = picture.source.lexically_normal().generic_string();
+    if (auto it = m_packed.find(key); it != m_packed.end())
+        return it->second.get();
+    // The scale nearest the device's; of two as near, the larger (drawn smaller, it stays sharp).
+    float chosen = 0;
+    for (const PackedRegion& r : picture.regions) {
+        float d = std::fabs(r.scale - m_pack_scale), best = std::fabs(chosen - m_pack_scale);
+        if (chosen == 0 || d < best - 1e-4f || (std::fabs(d - best) <= 1e-4f && r.scale > chosen))
+            chosen = r.scale;
+    }
+    std::vector<PackedPart> parts;
+    for (const PackedRegion& r : picture.regions) {
+        if (r.scale != chosen)
+            continue;
+        std::string file = r.page.lexically_normal().generic_string();
+        auto& page = m_pages[file];
+        if (!page)
+            page = std::make_unique<SdlPage>(file, r.page_opaque);
+        PackedPart part;
+        part.page = page.get();
+        part.rect = {r.x, r.y, r.width, r.height};
+        part.border = iround(r.border);
+        part.opaque = r.opaque;
+        if (r.fill)
+            part.fill = to_tint(*r.fill);
+        parts.push_back(part);
+    }
+    if (parts.empty())
+        return nullptr;
+    auto texture = SdlTexture::from_packed(key, picture.natural_size, std::move(parts), this);
+    const Texture* out = texture.get();
+    m_packed.emplace(key, std::move(texture));
     return out;
 }
 
@@ -449,17 +514,25 @@ void SdlRenderDevice::end_frame() {
     }
     m_in_frame = false;
     ++m_finished;
-    if (m_finished % 120 == 0) {
-        if (m_frame > kRasterIdleFrames)
-            for (auto& [path, texture] : m_textures)
-                texture->trim(m_frame - kRasterIdleFrames);
-        if (m_frame > kRasterIdleFrames)
-            for (auto& texture : m_pixel_textures)
-                texture->trim(m_frame - kRasterIdleFrames);
-        m_fonts->trim();
-        if (m_frame > kRasterIdleFrames)
-            m_upright.trim(m_frame - kRasterIdleFrames);
+    if (m_finished % 60 == 0)
+        trim_pictures();
+}
+
+void SdlRenderDevice::trim_pictures() {
+    if (m_frame > kRasterIdleFrames) {
+        for (auto& [path, texture] : m_textures)
+            texture->trim(m_frame - kRasterIdleFrames);
+        for (auto& texture : m_pixel_textures)
+            texture->trim(m_frame - kRasterIdleFrames);
+        m_upright.trim(m_frame - kRasterIdleFrames);
     }
+    // The menu and the current game draw every frame and keep their pages; a closed pop-up's go.
+    if (m_frame > kPageIdleFrames)
+        for (auto& [file, page] : m_pages)
+            if (page->resident() && page->last_used() < m_frame - kPageIdleFrames)
+                page->release();
+    if (m_finished % 120 == 0)
+        m_fonts->trim();
 }
 
 // --- debug lines ---
@@ -700,6 +773,14 @@ void SdlRenderDevice::draw_image(const ImageDraw& d) {
     assert(texture->owner() == this && "RenderDevice::draw_image: the texture comes from another device");
     if (texture->owner() != this)
         return;
+    if (texture->packed()) {
+        if (draw_packed(at, d, *texture, tint))
+            return;
+        // The picture's own file draws what the pages cannot.
+        texture = const_cast<SdlTexture*>(static_cast<const SdlTexture*>(load_texture(texture->source())));
+        if (!texture)
+            return;
+    }
 
     RasterKey key{at.w, at.h, 0, 0, 0, 0};
     Piece single{0, 0, at.w, at.h, 0, 0};
@@ -776,6 +857,235 @@ void SdlRenderDevice::draw_image(const ImageDraw& d) {
     if ((!at.aligned || !tint.none()) && found.exact && draw_on_canvas(at, *texture, key, pieces, count, tint))
         return;
     draw_pieces(at, found.raster, found.exact, key.width, key.height, pieces, count, tint);
+}
+
+// --- packed pictures ---
+
+bool SdlRenderDevice::draw_packed(const Placement& at, const ImageDraw& d, const SdlTexture& texture, Tint tint) {
+    const Rect& r = d.local_rect;
+    bool sliced = d.mode == ImageDrawMode::Sliced && d.slice_border > 0;
+    bool tiled = d.uv_scale != Vec2{1, 1} || d.uv_offset != Vec2{0, 0};
+    bool radial = d.mode == ImageDrawMode::FilledRadial && d.fill_amount < 1;
+    bool partial = d.mode == ImageDrawMode::FilledHorizontal || d.mode == ImageDrawMode::FilledVertical;
+
+    // A sliced picture is cut from the picture at its natural size in pixels.
+    int want_w = at.w, want_h = at.h;
+    if (sliced) {
+        Vec2 natural = texture.natural_size();
+        want_w = std::max(1, iround(natural.x * at.w / r.width));
+        want_h = std::max(1, iround(natural.y * at.h / r.height));
+    }
+    const PackedPart* part = texture.part_for(want_w, want_h);
+    if (!part)
+        return false;
+
+    if (part->fill) {
+        // A picture of one colour (a dimming mask) is a filled rectangle: no pixels to read.
+        Tint c{static_cast<Uint8>(part->fill->r * tint.r / 255), static_cast<Uint8>(part->fill->g * tint.g / 255),
+               static_cast<Uint8>(part->fill->b * tint.b / 255), static_cast<Uint8>(part->fill->a * tint.a / 255)};
+        if (c.a == 0)
+            return true;
+        if (m_clear_pending && m_clips.empty() && at.covers_canvas() && c.a == 255 && !partial && !radial) {
+            // A backdrop of one colour is the clear in that colour, as for a plain rectangle.
+            m_clear = Color{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1};
+            return true;
+        }
+        ensure_cleared();
+        if (radial)
+            draw_radial(at, nullptr, d, c);
+        else
+            draw_plain(at, d, c);
+        return true;
+    }
+    if (radial || (tiled && (!at.aligned || d.mode != ImageDrawMode::Simple)) || (sliced && !at.aligned))
+        return false;
+
+    RasterOptions options = m_raster_options;
+    options.readable = m_canvas != nullptr; // for the canvas' own blends
+    SdlRaster* page = part->page->raster(m_renderer, m_raster_options.direct_blit ? m_canvas.get() : nullptr, options,
+                                         m_frame);
+    if (!page)
+        return false;
+    const SDL_Rect& src = part->rect;
+    bool exact = src.w == at.w && src.h == at.h;
+    if (m_clear_pending && m_clips.empty() && at.covers_canvas() && tint.a == 255 && exact && part->opaque &&
+        d.mode == ImageDrawMode::Simple && !tiled)
+        m_clear_pending = false;
+    ensure_cleared();
+
+    if (sliced) {
+        draw_packed_sliced(at, d, page, *part, tint);
+        return true;
+    }
+    if (tiled) {
+        draw_packed_tiled(at, d, page, *part, tint);
+        return true;
+    }
+
+    // The visible part of the picture, in pixels of the drawn rectangle.
+    int x = 0, y = 0, w = at.w, h = at.h;
+    float f = std::clamp(d.fill_amount, 0.0f, 1.0f);
+    if (d.mode == ImageDrawMode::FilledHorizontal) {
+        w = iround(at.w * f);
+        if (!d.fill_origin_start)
+            x = at.w - w;
+    } else if (d.mode == ImageDrawMode::FilledVertical) {
+        h = iround(at.h * f);
+        if (d.fill_origin_start) // from the bottom
+            y = at.h - h;
+    }
+    if (w <= 0 || h <= 0)
+        return true;
+    float fx = static_cast<float>(src.w) / static_cast<float>(at.w);
+    float fy = static_cast<float>(src.h) / static_cast<float>(at.h);
+
+    if (!at.aligned && exact && blend_page_part(at, page, SDL_Rect{src.x + x, src.y + y, w, h}, x, y, tint))
+        return true;
+    if (!at.aligned) {
+        // Turned or mirrored: one quad textured with the picture's part of the page.
+        float pw = static_cast<float>(page->width()), ph = static_cast<float>(page->height());
+        float u0 = (src.x + x * fx) / pw, u1 = (src.x + (x + w) * fx) / pw;
+        float v0 = (src.y + y * fy) / ph, v1 = (src.y + (y + h) * fy) / ph;
+        SDL_Color c{tint.r, tint.g, tint.b, tint.a};
+        auto px0 = static_cast<float>(x), py0 = static_cast<float>(y);
+        auto px1 = static_cast<float>(x + w), py1 = static_cast<float>(y + h);
+        SDL_Vertex v[4] = {{at.point(px0, py0), c, {u0, v0}},
+                           {at.point(px1, py0), c, {u1, v0}},
+                           {at.point(px1, py1), c, {u1, v1}},
+                           {at.point(px0, py1), c, {u0, v1}}};
+        m_vertices.assign(v, v + 4);
+        m_indices.assign({0, 1, 2, 0, 2, 3});
+        page->prepare_geometry();
+        geometry(page->texture());
+        return true;
+    }
+    if (exact) {
+        copy_page_part(at, page, SDL_Rect{src.x + x, src.y + y, w, h}, x, y, tint, part->opaque);
+        return true;
+    }
+    SDL_Rect from{src.x + iround(x * fx), src.y + iround(y * fy), std::max(1, iround(w * fx)), std::max(1, iround(h * fy))};
+    page->copy_scaled(m_renderer, from, SDL_Rect{at.x + x, at.y + y, w, h}, tint);
+    return true;
+}
+
+void SdlRenderDevice::copy_page_part(const Placement& at, SdlRaster* page, const SDL_Rect& from, int dx, int dy,
+                                     Tint tint, bool opaque) {
+    // Untinted copies are fastest as they are (a direct blit, or a plain copy of an opaque part);
+    // a tinted or faded one is blended onto the canvas rather than by the renderer's generic blitter.
+    if (!tint.none() && blend_page_part(at, page, from, dx, dy, tint))
+        return;
+    page->copy_part(target(), from, at.x + dx, at.y + dy, tint, opaque);
+}
+
+bool SdlRenderDevice::blend_page_part(const Placement& at, SdlRaster* page, const SDL_Rect& from, int dx, int dy,
+                                      Tint tint) {
+    if (!m_canvas || !m_canvas_blends || !page->readable())
+        return false;
+    SDL_RenderFlush(m_renderer); // what the renderer still has queued lies underneath
+    int stride = 0;
+    const std::uint32_t* pixels = page->lock_pixels(stride);
+    if (!pixels)
+        return false;
+    PicturePixels source{pixels, page->width(), page->height(), stride};
+    CanvasPixels canvas{static_cast<std::uint32_t*>(m_canvas->pixels), W, H, m_canvas->pitch / 4};
+    BlendTint blend_tint{tint.r, tint.g, tint.b, tint.a};
+    if (at.aligned) {
+        blend_copy(source, from.x, from.y, from.w, from.h, at.x + dx, at.y + dy, canvas, clip_box(), blend_tint);
+    } else {
+        // The page's top-left pixel lands where the part's source, placed at (dx, dy) of the
+        // picture, puts it.
+        SDL_FPoint o = at.point(0, 0), px = at.point(1, 0), py = at.point(0, 1);
+        SDL_FPoint origin = at.point(static_cast<float>(dx - from.x), static_cast<float>(dy - from.y));
+        blend_turned(source, from.x, from.y, from.w, from.h,
+                     {{origin.x, origin.y}, {px.x - o.x, px.y - o.y}, {py.x - o.x, py.y - o.y}}, canvas, clip_box(),
+                     blend_tint);
+    }
+    page->unlock_pixels();
+    return true;
+}
+
+void SdlRenderDevice::draw_packed_sliced(const Placement& at, const ImageDraw& d, SdlRaster* page,
+                                         const PackedPart& part, Tint tint) {
+    // Corners copied, edges stretched along their length, the middle both ways; as the sliced
+    // rasters of SVG files are cut, only straight from the page.
+    const SDL_Rect& src = part.rect;
+    const Rect& r = d.local_rect;
+    float sx = at.w / r.width, sy = at.h / r.height; // pixels per local unit
+    int src_bx = std::min(part.border, src.w / 2), src_by = std::min(part.border, src.h / 2);
+    int bx = std::max(1, iround(d.slice_border * sx)), by = std::max(1, iround(d.slice_border * sy));
+    int dst_bx = std::min(bx, at.w / 2), dst_by = std::min(by, at.h / 2);
+    const int xs[4] = {0, src_bx, src.w - src_bx, src.w};
+    const int ys[4] = {0, src_by, src.h - src_by, src.h};
+    const int xd[4] = {0, dst_bx, at.w - dst_bx, at.w};
+    const int yd[4] = {0, dst_by, at.h - dst_by, at.h};
+    // Borders that meet in the middle (a pill) leave no middle to stretch: the row or column
+    // where they meet stands in for it.
+    auto span = [](const int (&edges)[4], int index, int size) {
+        int from = edges[index], length = edges[index + 1] - edges[index];
+        if (index == 1 && length <= 0) {
+            from = std::clamp(edges[1] - 1, 0, std::max(0, size - 1));
+            length = size > 0 ? 1 : 0;
+        }
+        return std::pair{from, length};
+    };
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            auto [x, w] = span(xs, i, src.w);
+            auto [y, h] = span(ys, j, src.h);
+            SDL_Rect to{at.x + xd[i], at.y + yd[j], xd[i + 1] - xd[i], yd[j + 1] - yd[j]};
+            if (w <= 0 || h <= 0 || to.w <= 0 || to.h <= 0)
+                continue;
+            SDL_Rect from{src.x + x, src.y + y, w, h};
+            if (from.w == to.w && from.h == to.h)
+                copy_page_part(at, page, from, xd[i], yd[j], tint, part.opaque);
+            else
+                // Edges and the middle are alike along what is stretched; corners are only
+                // scaled during a size animation and are filtered then.
+                page->copy_scaled(m_renderer, from, to, tint, i == 1 || j == 1);
+        }
+    }
+}
+
+void SdlRenderDevice::draw_packed_tiled(const Placement& at, const ImageDraw& d, SdlRaster* page,
+                                        const PackedPart& part, Tint tint) {
+    float us = std::fabs(d.uv_scale.x), vs = std::fabs(d.uv_scale.y);
+    if (us < 1e-4f || vs < 1e-4f)
+        return;
+    // One repeat of the picture in pixels; the strip is cut where the repeats meet.
+    int tw = std::max(1, iround(at.w / us)), th = std::max(1, iround(at.h / vs));
+    std::size_t expected = static_cast<std::size_t>(at.w / tw + 2) * static_cast<std::size_t>(at.h / th + 2);
+    if (expected > kMaxTilePieces) {
+        warn_once("tiles:" + part.page->file(), fmt::format("a packed picture drawn repeated {} x {} times; too many "
+                                                            "pieces, not drawn",
+                                                            us, vs));
+        return;
+    }
+    const SDL_Rect& src = part.rect;
+    float fx = static_cast<float>(src.w) / static_cast<float>(tw), fy = static_cast<float>(src.h) / static_cast<float>(th);
+    bool exact = src.w == tw && src.h == th;
+    float u = d.uv_offset.x - std::floor(d.uv_offset.x);
+    float v_top = d.uv_offset.y + vs;
+    float v = v_top - std::floor(v_top);
+    int sx0 = std::min(tw - 1, static_cast<int>(std::floor(u * tw)));
+    int sy0 = static_cast<int>(std::floor((1 - v) * th)) % th;
+    for (int dy = 0, sy = sy0; dy < at.h; sy = 0) {
+        int rows = std::min(th - sy, at.h - dy);
+        for (int dx = 0, sx = sx0; dx < at.w; sx = 0) {
+            int cols = std::min(tw - sx, at.w - dx);
+            if (exact) {
+                copy_page_part(at, page, SDL_Rect{src.x + sx, src.y + sy, cols, rows}, dx, dy, tint, part.opaque);
+            } else {
+                SDL_Rect from{src.x + iround(sx * fx), src.y + iround(sy * fy), std::max(1, iround(cols * fx)),
+                              std::max(1, iround(rows * fy))};
+                from.w = std::min(from.w, src.x + src.w - from.x);
+                from.h = std::min(from.h, src.y + src.h - from.y);
+                if (from.w > 0 && from.h > 0)
+                    page->copy_scaled(m_renderer, from, SDL_Rect{at.x + dx, at.y + dy, cols, rows}, tint);
+            }
+            dx += cols;
+        }
+        dy += rows;
+    }
 }
 
 PixelBox SdlRenderDevice::clip_box() const {

@@ -27,6 +27,9 @@ struct SdlRenderStats {
     std::uint64_t rasters_made = 0; // pictures rasterised from SVG/PNG files
     std::uint64_t texts_rendered = 0;
     std::uint64_t frames = 0;
+    std::uint64_t pages_loaded = 0;   // packed atlas pages decoded and uploaded so far
+    std::size_t pages_resident = 0;   // pages held now
+    std::size_t picture_bytes = 0;    // pixel memory of the pages and rasters held now (texts aside)
 };
 
 class SdlRenderDevice final : public RenderDevice {
@@ -39,6 +42,7 @@ public:
     ~SdlRenderDevice() override;
 
     const Texture* load_texture(const std::filesystem::path& file) override;
+    const Texture* load_packed(const PackedPicture& picture) override;
     const Texture* create_texture(const std::string& name, int width, int height) override;
     bool update_texture(const Texture* texture, const PixelRect& region, const std::uint32_t* pixels,
                         int pitch) override;
@@ -73,6 +77,13 @@ public:
     void set_canvas_blends(bool on) { m_canvas_blends = on; }
     void set_canvas_fills(bool on) { m_canvas_fills = on; }
     bool software() const { return m_software; }
+    // The scale of packed pages drawn from (the one nearest this is picked per sprite): 1 headless,
+    // the window's scale on the canvas otherwise. Applies to sprites loaded from then on.
+    float pack_scale() const { return m_pack_scale; }
+    void set_pack_scale(float scale) { m_pack_scale = scale > 0 ? scale : 1.0f; }
+    // Frames a page may go undrawn before it is given back (a pop-up closed, a game left): about
+    // two seconds, so a pop-up opened again at once finds its pages still there.
+    static constexpr std::uint64_t kPageIdleFrames = 120;
 
 private:
     SdlRenderDevice() = default;
@@ -88,6 +99,21 @@ private:
     void draw_pieces(const Placement& at, SdlRaster* raster, bool exact, int src_w, int src_h, const Piece* pieces,
                      std::size_t count, Tint tint);
     void draw_plain(const Placement& at, const ImageDraw& d, Tint tint);
+    // Draws an image of a packed sprite from its page; false when this draw needs the source
+    // file's path instead (its page is broken, or a shape the pages do not draw).
+    bool draw_packed(const Placement& at, const ImageDraw& d, const SdlTexture& texture, Tint tint);
+    void draw_packed_sliced(const Placement& at, const ImageDraw& d, SdlRaster* page, const PackedPart& part,
+                            Tint tint);
+    void draw_packed_tiled(const Placement& at, const ImageDraw& d, SdlRaster* page, const PackedPart& part,
+                           Tint tint);
+    // A part of a page copied unscaled to (dx, dy) of the picture: tinted or faded parts are
+    // blended onto the headless canvas, the rest copied as the page raster copies.
+    void copy_page_part(const Placement& at, SdlRaster* page, const SDL_Rect& from, int dx, int dy, Tint tint,
+                        bool opaque);
+    // A part of a page, unscaled, upright or turned, blended straight onto the headless canvas;
+    // false when it cannot go that way (a window, or a page the canvas cannot read).
+    bool blend_page_part(const Placement& at, SdlRaster* page, const SDL_Rect& from, int dx, int dy, Tint tint);
+    void trim_pictures();
     void draw_radial(const Placement& at, SdlRaster* raster, const ImageDraw& d, Tint tint);
     // Turned or tinted pieces of a picture blended onto the headless canvas; false when this
     // picture cannot go that way (the caller draws it through the renderer).
@@ -132,6 +158,10 @@ private:
     // Pictures made from pixels at run time, kept apart from the file cache: they have no file,
     // their pixels change, and they live until released.
     std::vector<std::unique_ptr<SdlTexture>> m_pixel_textures;
+    // Packed atlas pages by file, and the sprites drawn from them by source file.
+    std::unordered_map<std::string, std::unique_ptr<SdlPage>> m_pages;
+    std::unordered_map<std::string, std::unique_ptr<SdlTexture>> m_packed;
+    float m_pack_scale = 1.0f;
     // Clip rectangles in canvas pixels, each already narrowed by those below it.
     std::vector<SDL_Rect> m_clips;
     std::set<std::string> m_bad_files;

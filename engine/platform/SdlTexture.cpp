@@ -49,6 +49,31 @@ std::unique_ptr<SdlTexture> SdlTexture::from_pixels(std::string source, int widt
     return t;
 }
 
+std::unique_ptr<SdlTexture> SdlTexture::from_packed(std::string source, Vec2 natural_size, std::vector<PackedPart> parts,
+                                                    const void* owner) {
+    std::unique_ptr<SdlTexture> t(new SdlTexture());
+    t->m_source = std::move(source);
+    t->m_natural = natural_size;
+    t->m_parts = std::move(parts);
+    t->m_owner = owner;
+    return t;
+}
+
+const PackedPart* SdlTexture::part_for(int width, int height) const {
+    const PackedPart* larger = nullptr;
+    const PackedPart* largest = nullptr;
+    auto area = [](const PackedPart& p) { return static_cast<long long>(p.rect.w) * p.rect.h; };
+    for (const PackedPart& p : m_parts) {
+        if (p.rect.w == width && p.rect.h == height)
+            return &p;
+        if (p.rect.w >= width && p.rect.h >= height && (!larger || area(p) < area(*larger)))
+            larger = &p;
+        if (!largest || area(p) > area(*largest))
+            largest = &p;
+    }
+    return larger ? larger : largest;
+}
+
 bool SdlTexture::update(const SDL_Rect& region, const std::uint32_t* pixels, int pitch) {
     if (!m_editable || !m_png || region.w <= 0 || region.h <= 0 || region.x < 0 || region.y < 0 ||
         region.x + region.w > m_png->w || region.y + region.h > m_png->h || !pixels || pitch < region.w)
@@ -223,6 +248,13 @@ void SdlTexture::trim(std::uint64_t unused_since) {
     if (m_native && m_native->last_used < unused_since)
         m_native.reset();
     std::erase_if(m_rasters, [&](const Entry& e) { return e.raster->last_used < unused_since; });
+}
+
+std::size_t SdlTexture::bytes() const {
+    std::size_t total = m_native ? m_native->bytes() : 0;
+    for (const Entry& e : m_rasters)
+        total += e.raster->bytes() + e.raster->encoded_bytes();
+    return total;
 }
 
 } // namespace engine

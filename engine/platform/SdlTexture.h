@@ -1,7 +1,9 @@
 // A picture file as the SDL backend keeps it: the SVG text (rasterised again for each size it is
-// drawn at) or the decoded PNG, and the rasters made from it, cached per pixel size.
+// drawn at) or the decoded PNG, and the rasters made from it, cached per pixel size; or, for a
+// sprite of a packed atlas, where its pictures lie on the pages (drawn as parts of the page).
 #pragma once
 
+#include "engine/platform/SdlPage.h"
 #include "engine/platform/SdlPixels.h"
 #include "engine/platform/SdlRaster.h"
 #include "engine/render/RenderDevice.h"
@@ -10,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,15 @@ struct RasterStats {
     std::uint64_t made = 0; // rasterisations so far (every one costs real time)
 };
 
+// One picture of a sprite on a packed page.
+struct PackedPart {
+    SdlPage* page = nullptr;
+    SDL_Rect rect{0, 0, 0, 0}; // on the page
+    int border = 0;            // sliced: corner size in page pixels
+    bool opaque = false;
+    std::optional<Tint> fill;  // one colour throughout
+};
+
 class SdlTexture final : public Texture {
 public:
     static std::unique_ptr<SdlTexture> from_svg(std::string source, std::string svg_text, Vec2 natural_size,
@@ -40,6 +52,14 @@ public:
     // A picture made at run time, transparent at first; its pixels change through update().
     // None when the size is not positive or memory runs out.
     static std::unique_ptr<SdlTexture> from_pixels(std::string source, int width, int height, const void* owner);
+    // A sprite of a packed atlas: its pictures on the pages (at least one), all of one scale.
+    static std::unique_ptr<SdlTexture> from_packed(std::string source, Vec2 natural_size, std::vector<PackedPart> parts,
+                                                   const void* owner);
+
+    bool packed() const { return !m_parts.empty(); }
+    // The picture to draw at width x height pixels: the one of exactly that size, else the
+    // smallest larger one (scaled down), else the largest.
+    const PackedPart* part_for(int width, int height) const;
 
     bool editable() const { return m_editable; }
     // Editable pictures: new pixels for a region. The raster at the picture's own size takes the
@@ -63,6 +83,8 @@ public:
 
     // Drops rasters not drawn since the given frame.
     void trim(std::uint64_t unused_since);
+    // Pixel memory of the rasters held now.
+    std::size_t bytes() const;
 
     // Rasterises the picture (not nine-sliced) at exactly this size; none (SDL's error set, nothing
     // logged) when that fails.
@@ -89,6 +111,7 @@ private:
         std::unique_ptr<SdlRaster> raster;
     };
     std::vector<Entry> m_rasters;
+    std::vector<PackedPart> m_parts;
     // Sizes asked for but not cached, in this frame and the one before: the sign of a size animation.
     std::uint64_t m_miss_frame = 0;
     std::vector<RasterKey> m_misses;

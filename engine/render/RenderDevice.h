@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/PackedPicture.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -70,6 +71,9 @@ public:
 
     // Loads (once) and returns a texture; none, with a log line, when the file is missing or bad.
     virtual const Texture* load_texture(const std::filesystem::path& file) = 0;
+    // A texture drawn from packed atlas pages (loaded when first drawn, given back when unused for
+    // a while). None when the device does not draw from pages: the caller then loads the source.
+    virtual const Texture* load_packed(const PackedPicture& /*picture*/) { return nullptr; }
 
     // Textures made from pixels at run time (a scratch coating): width x height pixels of
     // 0xAARRGGBB with straight alpha, all transparent at first. The device owns the texture until

@@ -18,6 +18,9 @@
 #ifndef PA_ASSETS_DIR
 #define PA_ASSETS_DIR "assets"
 #endif
+#ifndef PA_PACKS_DIR
+#define PA_PACKS_DIR ""
+#endif
 
 namespace engine {
 
@@ -60,7 +63,7 @@ Resources& Resources::instance() {
     return resources;
 }
 
-Resources::Resources() : m_root(PA_ASSETS_DIR) {}
+Resources::Resources() : m_root(PA_ASSETS_DIR), m_pack_root(PA_PACKS_DIR) {}
 
 void Resources::set_root(std::filesystem::path root) {
     clear_cache();
@@ -183,7 +186,8 @@ const SpriteAtlas* Resources::load_atlas(std::string_view path) {
         return it->second.get();
     std::unique_ptr<SpriteAtlas> atlas;
     if (auto folder = resolve(path))
-        atlas = SpriteAtlas::load(std::string(path), *folder);
+        atlas = SpriteAtlas::load(std::string(path), *folder,
+                                  m_pack_root.empty() ? std::filesystem::path{} : m_pack_root / std::string(path));
     const SpriteAtlas* out = atlas.get();
     m_atlases.emplace(std::string(path), std::move(atlas));
     return out;

@@ -33,6 +33,10 @@ public:
     // The assets folder; PA_ASSETS_DIR until set. Setting it empties the cache.
     void set_root(std::filesystem::path root);
     const std::filesystem::path& root() const { return m_root; }
+    // Where the build's packed atlases are (one folder per atlas path, see SpriteAtlas.h);
+    // PA_PACKS_DIR until set, empty for none. Atlases loaded from then on use it.
+    void set_pack_root(std::filesystem::path root) { m_pack_root = std::move(root); }
+    const std::filesystem::path& pack_root() const { return m_pack_root; }
 
     // True when the path stays inside the assets folder; otherwise logs why and returns false.
     static bool is_valid_path(std::string_view path);
@@ -71,6 +75,7 @@ private:
     Resources();
 
     std::filesystem::path m_root;
+    std::filesystem::path m_pack_root;
     // A failed load is cached too (as none), so a missing file is reported once, not every frame.
     std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> m_json;
     std::map<std::string, std::unique_ptr<SpriteAtlas>, std::less<>> m_atlases;

@@ -16,7 +16,9 @@ const Texture* Sprite::texture() const {
         return m_texture;
     m_tried = true;
     m_device_generation = generation;
-    m_texture = device->load_texture(file);
+    m_texture = packed.empty() ? nullptr : device->load_packed(packed);
+    if (!m_texture)
+        m_texture = device->load_texture(file);
     return m_texture;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/PackedPicture.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -17,9 +18,11 @@ struct Sprite {
     std::filesystem::path file; // the SVG or PNG behind it
     Vec2 size;                  // natural size in canvas units
     float border = 0;           // corner size for sliced drawing (0: not sliceable)
+    PackedPicture packed;       // its pictures in the atlas's packed pages; empty: drawn from the file
 
-    // The device texture, loaded on first use through the current render device; none headless
-    // without a device or when the file is bad (logged once). A new device loads it again.
+    // The device texture, loaded on first use through the current render device (from the packed
+    // pages where the atlas has them, otherwise from the file); none headless without a device or
+    // when the file is bad (logged once). A new device loads it again.
     const Texture* texture() const;
 
 private:

@@ -3,6 +3,7 @@
 #include "engine/core/FileRead.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/resources/ContentHash.h"
 #include "engine/resources/ImageSize.h"
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <system_error>
 
 namespace engine {
@@ -22,7 +25,8 @@ std::string lower_extension(const std::filesystem::path& p) {
 }
 } // namespace
 
-std::unique_ptr<SpriteAtlas> SpriteAtlas::load(std::string name, const std::filesystem::path& folder) {
+std::unique_ptr<SpriteAtlas> SpriteAtlas::load(std::string name, const std::filesystem::path& folder,
+                                               const std::filesystem::path& pack_folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         log_error("sprite atlas '{}': no folder {}", name, folder.string());
@@ -75,7 +79,129 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::load(std::string name, const std::file
     std::filesystem::path settings = folder / "atlas.json";
     if (std::filesystem::exists(settings, ec))
         atlas->read_settings(settings);
+    if (!pack_folder.empty())
+        atlas->read_pack(pack_folder);
     return atlas;
+}
+
+namespace {
+
+std::optional<std::string> read_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+int whole(const nlohmann::json& v, const char* key) {
+    auto it = v.find(key);
+    return it != v.end() && it->is_number_integer() ? it->get<int>() : -1;
+}
+
+} // namespace
+
+void SpriteAtlas::read_pack(const std::filesystem::path& pack_folder) {
+    std::filesystem::path manifest = pack_folder / "pack.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(manifest, ec)) {
+        log_info("sprite atlas '{}': no packed pages in {} (the build's sprite_packs step makes them); its "
+                 "sprites are rasterised from their files",
+                 m_name, pack_folder.string());
+        return;
+    }
+    auto fail = [&](const std::string& why) {
+        log_error("sprite atlas '{}': {} {}; its sprites are rasterised from their files", m_name, manifest.string(),
+                  why);
+    };
+    auto text = read_bytes(manifest);
+    if (!text)
+        return fail("cannot be read");
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("scales") || !doc["scales"].is_array() ||
+        !doc.contains("sources") || !doc["sources"].is_object())
+        return fail("is not a pack manifest (it needs 'sources' and 'scales')");
+
+    // Every region is checked before any sprite takes one: a damaged manifest costs the pack, never
+    // a picture cut from the wrong place.
+    std::map<std::string, std::vector<PackedRegion>, std::less<>> regions;
+    for (const nlohmann::json& level : doc["scales"]) {
+        if (!level.is_object() || !level.contains("scale") || !level["scale"].is_number() ||
+            !(level["scale"].get<float>() > 0) || !level.contains("pages") || !level["pages"].is_array() ||
+            !level.contains("sprites") || !level["sprites"].is_object())
+            return fail("has a scale without 'scale', 'pages' and 'sprites'");
+        float scale = level["scale"].get<float>();
+        const nlohmann::json& pages = level["pages"];
+        for (const nlohmann::json& page : pages)
+            if (!page.is_object() || !page.contains("file") || !page["file"].is_string() || whole(page, "width") <= 0 ||
+                whole(page, "height") <= 0 ||
+                std::filesystem::path(page["file"].get<std::string>()).filename().string() != page["file"].get<std::string>())
+                return fail("has a page without a plain file name, 'width' and 'height'");
+        for (const auto& [sprite, list] : level["sprites"].items()) {
+            if (!list.is_array())
+                return fail("has sprite '" + sprite + "' without a list of regions");
+            for (const nlohmann::json& r : list) {
+                int page = r.is_object() ? whole(r, "page") : -1;
+                if (page < 0 || page >= static_cast<int>(pages.size()))
+                    return fail("has a region of '" + sprite + "' on no page");
+                const nlohmann::json& p = pages[static_cast<std::size_t>(page)];
+                PackedRegion region;
+                region.page = pack_folder / p["file"].get<std::string>();
+                region.scale = scale;
+                region.x = whole(r, "x");
+                region.y = whole(r, "y");
+                region.width = whole(r, "w");
+                region.height = whole(r, "h");
+                if (region.x < 0 || region.y < 0 || region.width <= 0 || region.height <= 0 ||
+                    region.x + region.width > whole(p, "width") || region.y + region.height > whole(p, "height"))
+                    return fail("has a region of '" + sprite + "' outside its page");
+                auto size = r.find("size");
+                if (size == r.end() || !size->is_array() || size->size() != 2 || !(*size)[0].is_number() ||
+                    !(*size)[1].is_number())
+                    return fail("has a region of '" + sprite + "' without its 'size'");
+                region.size = {(*size)[0].get<float>(), (*size)[1].get<float>()};
+                if (auto b = r.find("border"); b != r.end() && b->is_number())
+                    region.border = std::max(0.0f, b->get<float>());
+                region.opaque = r.value("opaque", false);
+                region.page_opaque = p.value("opaque", false);
+                if (auto f = r.find("fill"); f != r.end()) {
+                    Color c;
+                    if (!f->is_string() || !Color::parse_hex(f->get<std::string>().c_str(), c))
+                        return fail("has a region of '" + sprite + "' whose 'fill' is not a colour");
+                    region.fill = c;
+                }
+                regions[sprite].push_back(std::move(region));
+            }
+        }
+    }
+
+    std::vector<std::string> changed;
+    for (auto& [name, sprite] : m_sprites) {
+        auto found = regions.find(name);
+        auto source = doc["sources"].find(name);
+        if (found == regions.end() || source == doc["sources"].end() || !source->is_object())
+            continue;
+        auto bytes = read_bytes(sprite.file);
+        if (!bytes || source->value("hash", "") != content_hash(*bytes) ||
+            source->value("file", "") != sprite.file.filename().string()) {
+            changed.push_back(name);
+            continue;
+        }
+        sprite.packed.source = sprite.file;
+        sprite.packed.natural_size = sprite.size;
+        sprite.packed.regions = std::move(found->second);
+    }
+    if (!changed.empty())
+        log_warning("sprite atlas '{}': {} sprite(s) changed since the pack was built (first: '{}'); they are "
+                    "rasterised from their files until the next build",
+                    m_name, changed.size(), changed.front());
+}
+
+std::size_t SpriteAtlas::packed_count() const {
+    return static_cast<std::size_t>(std::count_if(m_sprites.begin(), m_sprites.end(),
+                                                  [](const auto& entry) { return !entry.second.packed.empty(); }));
 }
 
 void SpriteAtlas::read_settings(const std::filesystem::path& file) {
@@ -114,6 +240,17 @@ void SpriteAtlas::read_settings(const std::filesystem::path& file) {
                 it->second.border = border->get<float>();
             else
                 log_error("sprite atlas '{}': atlas.json: sprite '{}': 'border' must be a number of at least 0",
+                          m_name, name);
+        }
+        // Read by the build's packer only; checked here so that a mistake shows in the game's log.
+        if (auto sizes = settings.find("sizes"); sizes != settings.end()) {
+            bool ok = sizes->is_array();
+            for (const auto& size : ok ? *sizes : nlohmann::json::array())
+                ok = ok && size.is_array() && size.size() == 2 && size[0].is_number() && size[1].is_number() &&
+                     size[0].get<float>() > 0 && size[1].get<float>() > 0;
+            if (!ok)
+                log_error("sprite atlas '{}': atlas.json: sprite '{}': 'sizes' must be a list of [width, height] "
+                          "above 0; the packer ignores what is not",
                           m_name, name);
         }
     }

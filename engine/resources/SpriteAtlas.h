@@ -3,7 +3,12 @@
 //
 //   { "sprites": { "btn_frame": { "border": 48 } } }
 //
-// where "border" is the corner size (canvas units) for sliced drawing.
+// where "border" is the corner size (canvas units) for sliced drawing, and "sizes" ([[w, h], ...],
+// canvas units) the sizes a sprite set from code is drawn at, for the packer (tools/atlas_pack).
+//
+// The build packs every atlas into PNG pages with a manifest (pack.json) in a folder of its own;
+// given that folder, the atlas hands its sprites the pictures on those pages. A sprite whose file
+// changed since the pack was made, or an atlas without a usable pack, is drawn from its files.
 #pragma once
 
 #include "engine/resources/Sprite.h"
@@ -23,7 +28,9 @@ public:
     // Reads the folder's sprite files (sizes only; textures load on first draw). None, with an
     // error logged, when the folder does not exist. Problems with single files are logged and
     // those sprites skipped or left without size, so one bad file costs one sprite.
-    static std::unique_ptr<SpriteAtlas> load(std::string name, const std::filesystem::path& folder);
+    // pack_folder: where the atlas's pack.json and pages are (empty: draw from the files).
+    static std::unique_ptr<SpriteAtlas> load(std::string name, const std::filesystem::path& folder,
+                                             const std::filesystem::path& pack_folder = {});
 
     const std::string& name() const { return m_name; }
     const std::filesystem::path& folder() const { return m_folder; }
@@ -34,10 +41,13 @@ public:
     // Every sprite, in name order.
     std::vector<const Sprite*> sprites() const;
     std::size_t size() const { return m_sprites.size(); }
+    // How many sprites draw from packed pages.
+    std::size_t packed_count() const;
 
 private:
     SpriteAtlas(std::string name, std::filesystem::path folder) : m_name(std::move(name)), m_folder(std::move(folder)) {}
     void read_settings(const std::filesystem::path& file);
+    void read_pack(const std::filesystem::path& pack_folder);
 
     std::string m_name;
     std::filesystem::path m_folder;

@@ -11,6 +11,7 @@
 #include "engine/runner/SessionRecorder.h"
 #include "engine/render/CurrentDevice.h"
 #include "engine/resources/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -286,6 +287,10 @@ nlohmann::json node_to_json(ScriptRunner& r, const Node* n) {
     Vec2 s = n->lossy_scale();
     o["scale"] = {s.x, s.y};
     o["rotation"] = n->world_rotation();
+    const Rect rect = n->local_rect();
+    o["size"] = {std::abs(rect.width * s.x), std::abs(rect.height * s.y)};
+    if (auto* button = n->get_component<Button>())
+        o["button"] = button->is_clickable();
     if (auto* g = n->get_component<Graphic>())
         o["color_alpha"] = g->color().a;
     if (auto* image = n->get_component<Image>(); image && image->sprite())

@@ -90,7 +90,7 @@ TEST(AtlasTest, BadFilesCostOnlyThemselves) {
     std::ofstream(dir / "Broken/sizeless.svg") << R"(<svg><rect/></svg>)";
     std::ofstream(dir / "Broken/twice.png") << "not a png at all, not even close";
     std::ofstream(dir / "Broken/twice.svg") << R"(<svg viewBox="0 0 5 5"></svg>)";
-    std::ofstream(dir / "Broken/atlas.json") << R"({"sprites": {"good": {"border": "wide"}}})";
+    std::ofstream(dir / "Broken/atlas.json") << R"({"sprites": {"good": {"border": "wide", "sizes": [[96, 0]]}}})";
     resources().set_root(dir);
 
     LogCapture log;
@@ -100,6 +100,7 @@ TEST(AtlasTest, BadFilesCostOnlyThemselves) {
     EXPECT_EQ(atlas->get_sprite("good")->size, (Vec2{10, 20}));
     EXPECT_EQ(atlas->get_sprite("good")->border, 0);
     EXPECT_TRUE(log.contains(LogLevel::Error, "'border' must be a number"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "sprite 'good': 'sizes' must be a list of [width, height] above 0"));
     EXPECT_EQ(atlas->get_sprite("sizeless")->size, (Vec2{0, 0}));
     EXPECT_TRUE(log.contains(LogLevel::Warning, "cannot read the size of sizeless.svg"));
     // Of two files with one name the SVG is kept.

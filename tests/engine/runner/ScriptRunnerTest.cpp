@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/resources/Sprite.h"
 #include "engine/runner/ScriptRunner.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -52,7 +53,11 @@ public:
         icon->set_local_position({100, -200, 0});
         icon->set_local_rotation(30);
         icon->set_local_scale({2, 2, 1});
+        icon->set_size_delta({40, 20});
         icon->add_component<Image>()->set_sprite(&gold_sprite());
+        // A button a tap would click and one switched off.
+        panel->create_child("btn_On")->add_component<Button>();
+        panel->create_child("btn_Off")->add_component<Button>()->set_interactable(false);
         panel->create_child("Blank")->add_component<Image>();
         panel->create_child("Volume")->add_component<Slider>()->set_value(0.25f);
         Node* list = panel->create_child("List");
@@ -359,27 +364,35 @@ TEST(ScriptRunnerTest, StoreExpectationsCheckTheStoredKind) {
     }
 }
 
-TEST(ScriptRunnerTest, DumpTreeShowsSpritePositionScaleRotationAndAlpha) {
+TEST(ScriptRunnerTest, DumpTreeShowsSpritePositionScaleRotationSizeAlphaAndButtons) {
     FakeHost host;
     auto r = run(host, "boot\ndump tree\n");
     ASSERT_EQ(r.code, 0) << r.err;
     auto j = nlohmann::json::parse(r.out);
-    const nlohmann::json* icon = nullptr;
-    std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& n) {
-        if (n.value("name", "") == "Icon")
-            icon = &n;
+    std::map<std::string, const nlohmann::json*> nodes;
+    std::function<void(const nlohmann::json&)> collect = [&](const nlohmann::json& n) {
+        nodes[n.value("name", "")] = &n;
         if (n.contains("children"))
             for (auto& c : n.at("children"))
-                find(c);
+                collect(c);
     };
-    find(j);
-    ASSERT_NE(icon, nullptr) << r.out;
-    EXPECT_EQ((*icon)["sprite"], "MG_Sprite_Gold");
-    EXPECT_NEAR((*icon)["position"][0].get<double>(), 640, 1e-3);
-    EXPECT_NEAR((*icon)["position"][1].get<double>(), 760, 1e-3);
-    EXPECT_NEAR((*icon)["scale"][0].get<double>(), 2, 1e-3);
-    EXPECT_NEAR((*icon)["rotation"].get<double>(), 30, 1e-3);
-    EXPECT_NEAR((*icon)["color_alpha"].get<double>(), 1, 1e-3);
+    collect(j);
+    ASSERT_TRUE(nodes.count("Icon")) << r.out;
+    const nlohmann::json& icon = *nodes["Icon"];
+    EXPECT_EQ(icon["sprite"], "MG_Sprite_Gold");
+    EXPECT_NEAR(icon["position"][0].get<double>(), 640, 1e-3);
+    EXPECT_NEAR(icon["position"][1].get<double>(), 760, 1e-3);
+    EXPECT_NEAR(icon["scale"][0].get<double>(), 2, 1e-3);
+    EXPECT_NEAR(icon["rotation"].get<double>(), 30, 1e-3);
+    EXPECT_NEAR(icon["color_alpha"].get<double>(), 1, 1e-3);
+    // The size on screen: the rectangle times the scale, so a 40 x 20 node at scale 2 is 80 x 40.
+    EXPECT_NEAR(icon["size"][0].get<double>(), 80, 1e-3);
+    EXPECT_NEAR(icon["size"][1].get<double>(), 40, 1e-3);
+    EXPECT_FALSE(icon.contains("button"));
+    // "button" says whether a tap would click it.
+    ASSERT_TRUE(nodes.count("btn_On") && nodes.count("btn_Off")) << r.out;
+    EXPECT_EQ((*nodes["btn_On"])["button"], true);
+    EXPECT_EQ((*nodes["btn_Off"])["button"], false);
 }
 
 TEST(ScriptRunnerTest, FrameRunsOneFrameOfItsLengthAndPointerRunsNone) {
