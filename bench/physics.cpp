@@ -5,6 +5,7 @@
 // the timed part), so the count in flight stays steady.
 //
 // Goal: the frame update within 1.2 x the bare step, and p99 <= 1 ms for 100 balls.
+#include "bench/support/BenchSupport.h"
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -135,6 +136,10 @@ void BM_BallsThroughPegs(benchmark::State& state) {
     std::printf("  within 1.2 x bare (p50): %s\n", p50 <= 1.2 * bare_p50 ? "PASS" : "MISS");
     if (balls <= 100)
         std::printf("  p99 <= 1 ms: %s\n", p99 <= 1000.0 ? "PASS" : "MISS");
+    const std::string what = "physics engine layer " + std::to_string(balls) + " balls ";
+    bench::figure(what + "step / bare Box2D p50", p50 / bare_p50, "x", bench::Goal::AtMost, 1.2);
+    if (balls <= 100)
+        bench::figure(what + "step p99", p99, "us", bench::Goal::AtMost, 1000);
 }
 
 BENCHMARK(BM_BallsThroughPegs)->Arg(100)->Arg(300)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);

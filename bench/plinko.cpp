@@ -4,6 +4,7 @@
 // the physics step against its own bare Box2D step of the same bodies.
 //
 // Goal: frame update p99 <= 1 ms and physics within 1.2 x bare Box2D for 100 balls.
+#include "bench/support/BenchSupport.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
@@ -121,6 +122,10 @@ void BM_PlinkoBusiestMoment(benchmark::State& state) {
         std::printf("  physics within 1.2 x bare (p50): %s\n", ph50 <= 1.2 * bare50 ? "PASS" : "MISS");
         if (target <= 100)
             std::printf("  frame update p99 <= 1 ms: %s\n", p99 <= 1000.0 ? "PASS" : "MISS");
+        const std::string what = "plinko game " + std::to_string(target) + " balls ";
+        bench::figure(what + "physics / bare Box2D p50", ph50 / bare50, "x", bench::Goal::AtMost, 1.2);
+        if (target <= 100)
+            bench::figure(what + "frame update p99", p99, "us", bench::Goal::AtMost, 1000);
         scene.clear();
     }
     engine::KeyValueStore::set_instance(previous);

@@ -2,10 +2,9 @@
 // each pop-up, a frame of each once shown, and the frames of a wheel spin. Headless runs step the
 // game without drawing, so this is the game's own work per frame (layout, routines, store).
 // Targets: a pop-up's first frame under 300 ms, a spin frame under 16.7 ms.
+#include "bench/support/BenchSupport.h"
 #include "engine/ads/AdMode.h"
-#include "engine/core/Log.h"
 #include "engine/runtime/Application.h"
-#include "game/GameMain.h"
 #include "reward_layer/MG_PopPanelType.h"
 #include "reward_layer/MG_UIManager.h"
 #include "reward_layer/MG_UI_Panel/MG_PopPanel_Wheel.h"
@@ -13,10 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <vector>
+#include <string>
 
 namespace {
 
@@ -25,21 +22,7 @@ using VevozuVuzeve::UI::MG_UIManager;
 
 engine::Application& app() {
     static engine::Application* instance = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        engine::Log::set_stderr_level(engine::LogLevel::Error);
-        engine::ApplicationDef def;
-        def.data_dir = engine::make_temporary_data_dir();
-        def.seed = 1;
-        def.clock = engine::DateTime::parse("2026-01-05 10:00:00");
-        def.headless = true;
-        def.boot = [](engine::Scene& scene) {
-            game::register_components();
-            return game::boot_start_scene(scene);
-        };
-        auto* a = new engine::Application(def);
-        if (!a->start() || !a->boot())
-            std::fprintf(stderr, "the game did not boot\n");
+        auto* a = bench::start_game().release();
         // No interstitial is ever ready: the one before every second spin would wait for a close.
         a->set_ad_mode(engine::AdKind::Interstitial, engine::AdModeSetting{engine::AdMode::NoFill});
         for (int i = 0; i < 60 * 8; ++i) // through loading and onto the menu
@@ -50,9 +33,9 @@ engine::Application& app() {
 }
 
 double frame_ms(engine::Application& a) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = bench::Clock::now();
     a.step_frame(1.0 / 60.0);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return bench::ms_since(start);
 }
 
 struct Opening {
@@ -66,10 +49,10 @@ Opening open_once(MG_PopPanelType type) {
     Opening o;
     if (!MG_UIManager::Instance)
         return o;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = bench::Clock::now();
     MG_UIManager::Instance->ShowPopPanelAsync(type);
     a.step_frame(1.0 / 60.0);
-    o.first_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    o.first_ms = bench::ms_since(start);
     for (int i = 0; i < 20; ++i)
         o.slowest_ms = std::max(o.slowest_ms, frame_ms(a));
     o.shown_ms = frame_ms(a);
@@ -82,6 +65,7 @@ Opening open_once(MG_PopPanelType type) {
 void report(const char* what, const Opening& o) {
     std::printf("%s: first frame %.1f ms %s, slowest opening frame %.1f ms, shown %.1f ms\n", what, o.first_ms,
                 o.first_ms < 300 ? "PASS" : "MISS", o.slowest_ms, o.shown_ms);
+    bench::figure(std::string("popups headless ") + what + " first frame", o.first_ms, "ms", bench::Goal::AtMost, 300);
 }
 
 void BM_OpenPopup(benchmark::State& state, MG_PopPanelType type, const char* what) {
@@ -116,14 +100,14 @@ void BM_WheelSpinFrames(benchmark::State& state) {
         a.step_frame(1.0 / 60.0);
     auto* wheel = dynamic_cast<VevozuVuzeve::UI::MG_PopPanel_Wheel*>(
         MG_UIManager::Instance->Get_UIPanel(static_cast<int>(MG_PopPanelType::WheelPanel)));
-    std::vector<double> frames;
+    bench::Samples frames;
     for (auto _ : state) {
         if (!wheel)
             break;
         wheel->isAdLock = false;
         wheel->OnSpinClick();
         while (wheel->isRotating && frames.size() < 100000)
-            frames.push_back(frame_ms(a));
+            frames.add(frame_ms(a));
         // Let the reward pop-up open, then close it to spin again.
         for (int i = 0; i < 30; ++i)
             a.step_frame(1.0 / 60.0);
@@ -135,17 +119,14 @@ void BM_WheelSpinFrames(benchmark::State& state) {
     }
     if (frames.empty())
         return;
-    std::sort(frames.begin(), frames.end());
-    double sum = 0;
-    for (double f : frames)
-        sum += f;
-    const double mean = sum / static_cast<double>(frames.size());
-    const double p99 = frames[frames.size() * 99 / 100];
+    const double mean = frames.mean();
+    const double p99 = frames.p99();
     state.counters["mean_ms"] = mean;
     state.counters["p99_ms"] = p99;
-    state.counters["max_ms"] = frames.back();
+    state.counters["max_ms"] = frames.worst();
     std::printf("wheel spin: %zu frames, mean %.1f ms, p99 %.1f ms, max %.1f ms %s\n", frames.size(), mean, p99,
-                frames.back(), p99 < 16.7 ? "PASS" : "MISS");
+                frames.worst(), p99 < 16.7 ? "PASS" : "MISS");
+    bench::figure("popups headless wheel spin frame p99", p99, "ms", bench::Goal::AtMost, 16.7);
 }
 BENCHMARK(BM_WheelSpinFrames)->Unit(benchmark::kMillisecond)->Iterations(4);
 

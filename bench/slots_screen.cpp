@@ -3,6 +3,7 @@
 // while the reels scroll, and the frame logic of a spin without drawing. Targets: a new screen shows
 // within 300 ms of processor time, a scrolling frame draws in under 16 ms, the logic takes well
 // under 1 ms.
+#include "bench/support/BenchSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/runtime/Application.h"
@@ -124,6 +125,8 @@ void BM_SlotsFirstFrame(benchmark::State& state) {
     std::printf("slots: the first frame of the machine took %.1f ms (%.1f ms of processor time, %.1f ms "
                 "building the panel) %s\n",
                 b.first_frame_ms, b.first_frame_cpu_ms, b.build_ms, b.first_frame_cpu_ms < 300 ? "PASS" : "MISS");
+    bench::figure("slots first frame of the machine (processor time)", b.first_frame_cpu_ms, "ms", bench::Goal::AtMost,
+                  300);
 }
 BENCHMARK(BM_SlotsFirstFrame)->Iterations(1);
 
@@ -140,6 +143,7 @@ void BM_SlotsSpinningFrame(benchmark::State& state) {
     const double m = median(frames);
     state.counters["median_ms"] = m;
     std::printf("slots: a frame of scrolling reels, logic and drawing, median %.2f ms %s\n", m, m < 16 ? "PASS" : "MISS");
+    bench::figure("slots reels frame, logic and drawing, median", m, "ms", bench::Goal::AtMost, 16);
 }
 BENCHMARK(BM_SlotsSpinningFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 
@@ -155,6 +159,7 @@ void BM_SlotsSpinLogic(benchmark::State& state) {
     const double m = median(frames);
     state.counters["median_ms"] = m;
     std::printf("slots: the frame logic of a spin, median %.3f ms %s\n", m, m < 1 ? "PASS" : "MISS");
+    bench::figure("slots spin frame logic median", m, "ms", bench::Goal::AtMost, 1);
 }
 BENCHMARK(BM_SlotsSpinLogic)->Unit(benchmark::kMillisecond)->Iterations(600);
 

@@ -1,7 +1,7 @@
 // One UI frame of a busy screen: 500 visible nodes (panels of icons, labels and buttons) updated,
 // hit-tested and drawn through a device that does nothing, so only the toolkit's own cost shows;
 // and the frame update of the booted game's dice board while its marker hops under a reward flight.
-#include "engine/core/Log.h"
+#include "bench/support/BenchSupport.h"
 #include "engine/core/Scene.h"
 #include "engine/render/CurrentDevice.h"
 #include "engine/render/RenderDevice.h"
@@ -157,31 +157,17 @@ BENCHMARK(BM_UiHitTest)->Unit(benchmark::kMicrosecond);
 // flight; no drawing) while the marker hops and a reward flight of 20 coins is in the air.
 // Goal: p99 <= 1 ms.
 engine::Application& dice_app() {
-    static engine::Application* instance = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        engine::Log::set_stderr_level(engine::LogLevel::Error);
-        engine::ApplicationDef def;
-        def.data_dir = engine::make_temporary_data_dir();
-        def.seed = 1;
-        def.clock = engine::DateTime::parse("2026-01-05 10:00:00");
-        def.headless = true;
-        def.boot = [](engine::Scene& scene) {
-            game::register_components();
-            return game::boot_start_scene(scene);
-        };
-        auto* a = new engine::Application(def);
-        if (!a->start())
-            std::fprintf(stderr, "the game did not start\n");
+    static engine::Application* instance = bench::start_game({
+        .headless = true,
+        .boot = true,
         // A returning player: no first-day gift or terms pop-up over the board.
-        engine::KeyValueStore::instance().set_int("MG_FirstCome", 0);
-        engine::KeyValueStore::instance().set_int("termsAccepted", 1);
-        if (!a->boot())
-            std::fprintf(stderr, "the game did not boot\n");
-        for (int i = 0; i < 60 * 10; ++i) // through loading and onto the menu
-            a->step_frame(1.0 / 60.0);
-        return a;
-    }();
+        .before_boot =
+            [](engine::Application&) {
+                engine::KeyValueStore::instance().set_int("MG_FirstCome", 0);
+                engine::KeyValueStore::instance().set_int("termsAccepted", 1);
+            },
+        .frames_after_boot = 60 * 10, // through loading and onto the menu
+    }).release();
     return *instance;
 }
 
@@ -201,7 +187,7 @@ void BM_DiceHopsWithRewardFlight(benchmark::State& state) {
         state.SkipWithError("no dice board");
         return;
     }
-    std::vector<double> micros;
+    bench::Samples micros;
     micros.reserve(20000);
     for (auto _ : state) {
         micros.clear();
@@ -212,23 +198,23 @@ void BM_DiceHopsWithRewardFlight(benchmark::State& state) {
             dice->OnRollButtonClick();
             for (int f = 0; f < 240 && (dice->IsMoving() || !MG_Manager::Instance->canChangeGame); ++f) {
                 const bool hopping = !dice->ac_Dice || !dice->ac_Dice->enabled();
-                auto start = std::chrono::steady_clock::now();
+                const auto start = bench::Clock::now();
                 scene.step(1.0 / 60.0);
-                auto took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+                const double took = bench::us_since(start);
                 if (hopping)
-                    micros.push_back(took);
+                    micros.add(took);
             }
         }
     }
-    std::sort(micros.begin(), micros.end());
-    const double p50 = micros[micros.size() / 2];
-    const double p99 = micros[micros.size() * 99 / 100];
+    const double p50 = micros.median();
+    const double p99 = micros.p99();
     state.counters["hop_frames"] = static_cast<double>(micros.size());
     state.counters["p50_us"] = p50;
     state.counters["p99_us"] = p99;
     std::printf("dice board: frame update during hops with a reward flight: p50 %.0f us, p99 %.0f us, max %.0f us "
                 "(goal p99 <= 1000 us) %s\n",
-                p50, p99, micros.back(), p99 <= 1000 ? "PASS" : "MISS");
+                p50, p99, micros.worst(), p99 <= 1000 ? "PASS" : "MISS");
+    bench::figure("dice hops with a reward flight update p99", p99, "us", bench::Goal::AtMost, 1000);
 }
 BENCHMARK(BM_DiceHopsWithRewardFlight)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -363,6 +363,14 @@ void Application::shutdown() {
 void Application::step_frame(double dt) {
     if (!m_scene)
         return;
+    update_frame(dt);
+    if (!m_def.headless)
+        render_now();
+}
+
+void Application::update_frame(double dt) {
+    if (!m_scene)
+        return;
     // A window's frames come at measured lengths: kept to 10 us, a recording writes each in a few
     // digits (an hour of frames stays a few megabytes) and its replay steps the very same lengths.
     if (!m_def.headless)
@@ -370,8 +378,6 @@ void Application::step_frame(double dt) {
     record([&](SessionRecorder& r) { r.frame(dt); });
     m_scene->step(dt);
     record([](SessionRecorder& r) { r.after_frame(); });
-    if (!m_def.headless)
-        render_now();
 }
 
 void Application::render_now() {

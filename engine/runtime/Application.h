@@ -90,6 +90,10 @@ public:
     bool booted() const override { return m_scene != nullptr; }
     Scene* scene() override { return m_scene.get(); }
     void step_frame(double dt) override;
+    // The two halves of a frame, for benchmarks that time them apart: the scene's step, then the
+    // drawing (step_frame draws only in a window; headless runs draw when asked).
+    void update_frame(double dt);
+    void draw_frame() { render_now(); }
     void app_event(RunnerAppEvent e) override;
     void pointer(RunnerPointer phase, Vec2 canvas_point) override;
     Vec2 canvas_center(const Node* node) override;

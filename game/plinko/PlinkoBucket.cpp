@@ -6,8 +6,8 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "plinko/PlinkoPayouts.h"
 #include "plinko/views/PlinkoView.h"
-#include "reward_layer/MG_Manager.h"
 
 #include <string>
 #include <vector>
@@ -50,29 +50,23 @@ void PlinkoBucket::Show() {
 void PlinkoBucket::Hit() {
     if (_isRegeneration)
         return; // the ball was used up for nothing
-    auto* manager = VevozuVuzeve::MG_Manager::Instance;
     switch (_reward) {
     case RewardType::Gold:
-        if (manager)
-            manager->Add_Save_Gold_Plinko(_count);
+        PlinkoPayouts::Gold(_count);
         break;
     case RewardType::Diamond:
-        if (manager)
-            manager->Add_Save_Diamond_Plinko(_count);
+        PlinkoPayouts::Diamond(_count);
         break;
     case RewardType::Cash:
-        if (manager)
-            manager->Add_Save_Cash_Plinko(_count);
+        PlinkoPayouts::Cash(_count);
         break;
     case RewardType::Cherry:
     case RewardType::Orange:
     case RewardType::Watermalen:
-        if (manager)
-            manager->Add_Save_Fruits_Plinko(_count);
+        PlinkoPayouts::Fruits(_count);
         break;
     case RewardType::Ball:
-        if (PlinkoView::Instance)
-            PlinkoView::Instance->AddBalls(_count);
+        PlinkoPayouts::Balls(_count);
         break;
     default:
         break;

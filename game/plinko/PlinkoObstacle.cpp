@@ -5,9 +5,9 @@
 #include "engine/core/Random.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/ui/Image.h"
+#include "plinko/PlinkoPayouts.h"
 #include "plinko/PlinkoPegVoices.h"
 #include "plinko/views/PlinkoView.h"
-#include "reward_layer/MG_Manager.h"
 
 #include <algorithm>
 
@@ -46,12 +46,10 @@ void PlinkoObstacle::Hit() {
     PlinkoPegVoices::Shared().Play();
     if (_lifes != 0)
         return;
-    if (auto* manager = VevozuVuzeve::MG_Manager::Instance) {
-        if (_reward == RewardType::Gold)
-            manager->Add_Save_Gold_Plinko(_rewardNum);
-        else if (_reward == RewardType::Cash)
-            manager->Add_Save_Cash_Plinko(_rewardNum);
-    }
+    if (_reward == RewardType::Gold)
+        PlinkoPayouts::Gold(_rewardNum);
+    else if (_reward == RewardType::Cash)
+        PlinkoPayouts::Cash(_rewardNum);
     Disable();
 }
 

@@ -50,11 +50,19 @@ void Ball::on_collision_enter_2d(engine::Node& other) {
         Park();
     } else if (name == "Bottom1" || name == "Bottom2" || name == "Bottom3" || name == "Bottom4") {
         Park();
-        if (auto* bucket = other.get_component_in_parent<PlinkoBucket>())
-            bucket->Hit();
+        if (auto* bucket = other.get_component_in_parent<PlinkoBucket>()) {
+            if (PlinkoView::Instance)
+                PlinkoView::Instance->QueueHit(bucket);
+            else
+                bucket->Hit();
+        }
     } else if (name.find("Obstacle") != std::string::npos) {
-        if (auto* peg = other.get_component<PlinkoObstacle>())
-            peg->Hit();
+        if (auto* peg = other.get_component<PlinkoObstacle>()) {
+            if (PlinkoView::Instance)
+                PlinkoView::Instance->QueueHit(peg);
+            else
+                peg->Hit();
+        }
     } else if (name.find("SlotsBucketBottom") != std::string::npos) {
         Park();
         if (PlinkoView::Instance && PlinkoView::Instance->PlinkoSlots)

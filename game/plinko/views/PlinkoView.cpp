@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/FieldReader.h"
 #include "engine/ui/Canvas.h"
@@ -10,7 +11,10 @@
 #include "framework/Event/EventTriggerListener.h"
 #include "framework/Instance/Inst.h"
 #include "framework/Tools/PrefabManager.h"
+#include "plinko/PlinkoBucket.h"
 #include "plinko/PlinkoCollidersAdaptive.h"
+#include "plinko/PlinkoObstacle.h"
+#include "plinko/PlinkoPayouts.h"
 #include "plinko/PlinkoSlots.h"
 #include "plinko/runtime/Ball.h"
 #include "reward_layer/MG_PopPanelType.h"
@@ -26,6 +30,7 @@ namespace Plinko {
 using VevozuVuzeve::Save::MG_SaveManager;
 
 PlinkoView::~PlinkoView() {
+    StopHandlingHits();
     if (Instance == this)
         Instance = nullptr;
 }
@@ -63,6 +68,12 @@ void PlinkoView::on_created() {
     if (auto* world = engine::PhysicsWorld::current())
         world->set_gravity({0, -Gravity});
     VevozuVuzeve::UI::MG_MenuPanel::PlinkoSetDroppable = [](bool value) { SetDroppable(value); };
+    // Right after the world's own step in the physics phase, so hits are paid in the frame they
+    // happen, before any component's update sees the counters.
+    m_hitsScene = engine::Scene::current();
+    if (m_hitsScene)
+        m_hitsHook = m_hitsScene->add_hook(
+            engine::FramePhase::Physics, [this](float) { HandleHits(); }, engine::kHookOrderDefault + 1);
 }
 
 void PlinkoView::on_start() {
@@ -77,9 +88,38 @@ void PlinkoView::on_start() {
 }
 
 void PlinkoView::on_destroyed() {
+    StopHandlingHits();
     VevozuVuzeve::UI::MG_MenuPanel::PlinkoSetDroppable = nullptr;
     if (Instance == this)
         Instance = nullptr;
+}
+
+void PlinkoView::QueueHit(PlinkoObstacle* peg) { m_pegHits.emplace_back(peg); }
+
+void PlinkoView::QueueHit(PlinkoBucket* bucket) { m_bucketHits.emplace_back(bucket); }
+
+void PlinkoView::HandleHits() {
+    if (m_pegHits.empty() && m_bucketHits.empty())
+        return;
+    // Taken out first: a hit's payout may drop balls that hit again in a later step.
+    auto pegs = std::move(m_pegHits);
+    auto buckets = std::move(m_bucketHits);
+    m_pegHits.clear();
+    m_bucketHits.clear();
+    PlinkoPayouts::Batch batch;
+    for (auto& peg : pegs)
+        if (peg)
+            peg->Hit();
+    for (auto& bucket : buckets)
+        if (bucket)
+            bucket->Hit();
+}
+
+void PlinkoView::StopHandlingHits() {
+    if (m_hitsScene && m_hitsHook)
+        m_hitsScene->remove_hook(m_hitsHook);
+    m_hitsScene = nullptr;
+    m_hitsHook = 0;
 }
 
 void PlinkoView::SaveCount() { MG_SaveManager::set_BallCount(BallsCount); }

@@ -8,18 +8,25 @@
 // it and no panel has suspended it.
 #pragma once
 
+#include "engine/core/ComponentRef.h"
 #include "engine/core/Routine.h"
 #include "reward_layer/MG_GameConfig/MG_Slots_RewardType.h"
 #include "reward_layer/MG_UI_Panel/MG_UIBase.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace engine {
 class Node;
+class Scene;
 class Text;
 struct Sprite;
 } // namespace engine
 
 namespace Plinko {
 
+class PlinkoBucket;
+class PlinkoObstacle;
 class PlinkoSlots;
 
 class PlinkoView : public VevozuVuzeve::UI::MG_UIBase {
@@ -75,8 +82,19 @@ public:
     // The face sprite of a reward kind (pegs and buckets show it).
     const engine::Sprite* FaceOf(RewardType type) const;
 
+    // Pegs and buckets hit by balls during the physics step; they take their hits after the
+    // step, in the order they came, and the frame's payouts are made together.
+    void QueueHit(PlinkoObstacle* peg);
+    void QueueHit(PlinkoBucket* bucket);
+
 private:
     void SaveCount();
+    void HandleHits();
+    void StopHandlingHits();
+    std::vector<engine::ComponentRef<PlinkoObstacle>> m_pegHits;
+    std::vector<engine::ComponentRef<PlinkoBucket>> m_bucketHits;
+    engine::Scene* m_hitsScene = nullptr;
+    std::uint64_t m_hitsHook = 0;
     bool m_covered = false;
     int m_drops = 0;
 };

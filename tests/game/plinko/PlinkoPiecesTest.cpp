@@ -3,6 +3,7 @@
 #include "PlinkoTestSupport.h"
 
 #include "engine/physics/CircleCollider2D.h"
+#include "plinko/PlinkoPayouts.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "reward_layer/MG_PopPanelType.h"
@@ -70,6 +71,37 @@ TEST_F(PlinkoFixture, APegPaysOnItsLastHitFadesWithItsColliderOffAndIgnoresHitsM
     EXPECT_EQ(MG_SaveManager::Gold(), gold);
     EXPECT_EQ(MG_SaveManager::Cash(), cash + 3);
     EXPECT_TRUE(peg->regenerating());
+}
+
+// The board takes a frame's hits in one batch: pegs and buckets that pay the same kind in it are
+// paid together when it closes, with nothing lost; fruit payouts are each counted, so they are not
+// gathered.
+TEST_F(PlinkoFixture, HitsInOneBatchArePaidTogetherWhenItCloses) {
+    frames(130); // any earlier regeneration is over
+    auto* peg = piece<PlinkoObstacle>("PlinkoCollidersAdaptive/Obstacles/Obstacle_3_2");
+    auto* other_peg = piece<PlinkoObstacle>("PlinkoCollidersAdaptive/Obstacles/Obstacle_4_2");
+    peg->SetRoll(RewardType::Gold, 1, 3);
+    other_peg->SetRoll(RewardType::Gold, 1, 4);
+    bucket(1)->SetRoll(RewardType::Gold, 5);
+    bucket(2)->SetRoll(RewardType::Watermalen, 2);
+    bucket(3)->SetRoll(RewardType::Ball, 10);
+    const int gold = MG_SaveManager::Gold(), fruits = MG_SaveManager::SpecialToken_Fruits();
+    const int fruit_times = MG_SaveManager::GetFruitsTimes(), balls = MG_SaveManager::BallCount();
+    {
+        Plinko::PlinkoPayouts::Batch batch;
+        peg->Hit();
+        other_peg->Hit();
+        bucket(1)->Hit();
+        bucket(2)->Hit();
+        bucket(3)->Hit();
+        EXPECT_EQ(MG_SaveManager::Gold(), gold);
+        EXPECT_EQ(MG_SaveManager::BallCount(), balls);
+        EXPECT_EQ(MG_SaveManager::SpecialToken_Fruits(), fruits + 2);
+        EXPECT_EQ(MG_SaveManager::GetFruitsTimes(), fruit_times + 1);
+        EXPECT_TRUE(peg->regenerating()); // the pieces themselves react at once
+    }
+    EXPECT_EQ(MG_SaveManager::Gold(), gold + 3 + 4 + 5);
+    EXPECT_EQ(MG_SaveManager::BallCount(), balls + 10);
 }
 
 TEST_F(PlinkoFixture, TheBoardFitsItsWallsToItsWidth) {

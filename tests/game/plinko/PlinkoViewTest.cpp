@@ -87,6 +87,7 @@ TEST_F(PlinkoFixture, SeveralContactsInOneStepParkABallOnceAndPayOnce) {
     component->on_collision_enter_2d(*board->find_path("Buckets/PlinkoBucket1/Bottom1"));
     component->on_collision_enter_2d(*board->find_path("Buckets/PlinkoBucket2/Bottom2"));
     component->on_collision_enter_2d(*board->find_path("Bottom"));
+    frames(1); // the board takes the step's hits after it
     EXPECT_EQ(view->BallsCount, 100 + 10);
     EXPECT_FALSE(bucket(2)->regenerating());
     auto* pool = framework::Inst<PoolManager>::Instance();
