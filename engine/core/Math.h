@@ -89,6 +89,7 @@ struct Affine {
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Vec2 apply_vector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     float determinant() const { return a * d - b * c; }
+    constexpr bool operator==(const Affine&) const = default;
     Affine inverse() const {
         float det = determinant();
         if (det == 0.0f)

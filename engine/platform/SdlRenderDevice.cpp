@@ -225,6 +225,9 @@ bool SdlRenderDevice::start(const RenderDeviceOptions& options) {
         SDL_RendererInfo info;
         SDL_GetRendererInfo(m_renderer, &info);
         m_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        // The last frame stays on screen while nothing changes; these events say it no longer is.
+        m_reuse_frames = true;
+        SDL_AddEventWatch(&SdlRenderDevice::watch_window, this);
         log_info("render device: {} x {} window, renderer '{}'{}", options.window_width, options.window_height,
                  info.name ? info.name : "?", (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "");
     }
@@ -251,6 +254,8 @@ bool SdlRenderDevice::start(const RenderDeviceOptions& options) {
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    if (m_window)
+        SDL_DelEventWatch(&SdlRenderDevice::watch_window, this);
     // Textures belong to the renderer and fonts to SDL_ttf: they go first.
     m_texts.reset();
     m_textures.clear();
@@ -278,6 +283,8 @@ void SdlRenderDevice::warn_once(const std::string& what, const std::string& text
 
 SdlRenderStats SdlRenderDevice::stats() const {
     SdlRenderStats out{m_raster_stats.made, m_texts->stats().rendered, m_finished};
+    out.frames_reused = m_frames_reused;
+    out.hidden_draws = m_hidden_draws;
     for (const auto& [file, page] : m_pages) {
         out.pages_loaded += page->loads();
         out.pages_resident += page->resident() ? 1 : 0;
@@ -399,10 +406,13 @@ bool SdlRenderDevice::update_texture(const Texture* texture, const PixelRect& re
                     (*it)->source(), region.x, region.y, region.width, region.height, pitch, size.x, size.y);
         return false;
     }
+    ++m_pixels_version;
     return true;
 }
 
 void SdlRenderDevice::release_texture(const Texture* texture) {
+    // Another picture may be made at the same address.
+    ++m_pixels_version;
     m_upright.forget(texture);
     std::erase_if(m_pixel_textures, [&](const auto& t) { return t.get() == texture; });
 }
@@ -412,21 +422,62 @@ void SdlRenderDevice::release_texture(const Texture* texture) {
 void SdlRenderDevice::begin_frame(Color clear) {
     assert(!m_in_frame && "RenderDevice::begin_frame: the previous frame has not ended");
     m_in_frame = true;
-    ++m_frame;
-    m_clear = clear;
-    // The clear waits for the first draw: a background that covers the canvas makes it redundant.
-    m_clear_pending = true;
-    if (m_target)
-        SDL_SetRenderTarget(m_renderer, m_target);
-    if (!m_clips.empty()) {
-        m_clips.clear();
-        apply_clip();
-    }
+    // Nothing is drawn until the frame ends: the draws are kept until then.
+    m_list.begin(clear);
+}
+
+void SdlRenderDevice::draw_image(const ImageDraw& d) {
+    assert(m_in_frame && "RenderDevice::draw_image outside begin_frame/end_frame");
+    if (m_in_frame)
+        m_list.add(d);
+}
+
+void SdlRenderDevice::draw_text(const TextDraw& d) {
+    assert(m_in_frame && "RenderDevice::draw_text outside begin_frame/end_frame");
+    if (m_in_frame && !d.text.empty())
+        m_list.add(d);
+}
+
+void SdlRenderDevice::draw_line(Vec2 a, Vec2 b, Color color) {
+    if (m_in_frame)
+        m_list.add_line(a, b, color);
+}
+
+void SdlRenderDevice::push_clip(const Affine& world, const Rect& local_rect) {
+    if (m_in_frame)
+        m_list.push_clip(world, local_rect);
+}
+
+void SdlRenderDevice::pop_clip() {
+    assert(m_list.open_clips() > 0 && "RenderDevice::pop_clip without a push_clip");
+    if (m_in_frame && m_list.open_clips() > 0)
+        m_list.pop_clip();
+}
+
+int SdlRenderDevice::watch_window(void* device, SDL_Event* e) {
+    auto* self = static_cast<SdlRenderDevice*>(device);
+    bool lost = e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET;
+    if (e->type == SDL_WINDOWEVENT && self->m_window && e->window.windowID == SDL_GetWindowID(self->m_window))
+        switch (e->window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            lost = true;
+            break;
+        default:
+            break;
+        }
+    if (lost)
+        self->m_window_disturbed = true;
+    return 1;
 }
 
 // --- clipping ---
 
-void SdlRenderDevice::push_clip(const Affine& world, const Rect& r) {
+void SdlRenderDevice::push_clip_now(const Affine& world, const Rect& r) {
     // The rectangle's bounding box in canvas pixels (y down); a turned clip clips to its box.
     Affine m = Affine{1, 0, 0, -1, 0, static_cast<float>(H)} * world;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -454,8 +505,7 @@ void SdlRenderDevice::push_clip(const Affine& world, const Rect& r) {
     apply_clip();
 }
 
-void SdlRenderDevice::pop_clip() {
-    assert(!m_clips.empty() && "RenderDevice::pop_clip without a push_clip");
+void SdlRenderDevice::pop_clip_now() {
     if (m_clips.empty())
         return;
     m_clips.pop_back();
@@ -491,7 +541,34 @@ void SdlRenderDevice::ensure_cleared() {
 
 void SdlRenderDevice::end_frame() {
     assert(m_in_frame && "RenderDevice::end_frame: no frame has begun");
-    assert(m_clips.empty() && "RenderDevice::end_frame: a push_clip was not popped");
+    assert(m_list.open_clips() == 0 && "RenderDevice::end_frame: a push_clip was not popped");
+    if (!m_in_frame)
+        return;
+    int out_w = 0, out_h = 0;
+    if (m_window)
+        SDL_GetRendererOutputSize(m_renderer, &out_w, &out_h);
+    bool disturbed = m_window_disturbed.exchange(false);
+    if (m_reuse_frames && m_shown_reusable && !disturbed && m_pixels_version == m_shown_pixels_version &&
+        out_w == m_shown_width && out_h == m_shown_height && m_list == m_shown) {
+        // The same frame again: what is on screen (or in the canvas) already shows it.
+        m_in_frame = false;
+        ++m_finished;
+        ++m_frames_reused;
+        return;
+    }
+
+    ++m_frame;
+    m_clear = m_list.clear_colour();
+    // The clear waits for the first draw: a background that covers the canvas makes it redundant.
+    m_clear_pending = true;
+    m_drew_inexact = false;
+    if (m_target)
+        SDL_SetRenderTarget(m_renderer, m_target);
+    if (!m_clips.empty()) {
+        m_clips.clear();
+        apply_clip();
+    }
+    draw_list();
     if (!m_clips.empty()) {
         m_clips.clear();
         apply_clip();
@@ -514,8 +591,84 @@ void SdlRenderDevice::end_frame() {
     }
     m_in_frame = false;
     ++m_finished;
-    if (m_finished % 60 == 0)
+    std::swap(m_shown, m_list);
+    m_shown_reusable = !m_drew_inexact;
+    m_shown_pixels_version = m_pixels_version;
+    m_shown_width = out_w;
+    m_shown_height = out_h;
+    // Counted in frames drawn: a picture on screen through a run of reused frames stays.
+    if (m_frame % 60 == 0)
         trim_pictures();
+}
+
+void SdlRenderDevice::draw_list() {
+    // Whatever lies under the last opaque picture over the whole canvas (drawn with no clip in
+    // force) is never seen: the frame is drawn from there.
+    std::size_t start = 0;
+    for (std::size_t i = m_list.size(); i-- > 0;) {
+        const DrawList::Entry& e = m_list.entry(i);
+        if (e.kind == DrawList::Kind::Image && m_list.clip_depth(i) == 0 && opaque_cover(m_list.image(e))) {
+            start = i;
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < start; ++i)
+        if (m_list.entry(i).kind == DrawList::Kind::Image || m_list.entry(i).kind == DrawList::Kind::Text)
+            ++m_hidden_draws;
+    for (std::size_t i = start; i < m_list.size(); ++i) {
+        const DrawList::Entry& e = m_list.entry(i);
+        switch (e.kind) {
+        case DrawList::Kind::Image:
+            draw_image_now(m_list.image(e));
+            break;
+        case DrawList::Kind::Text:
+            draw_text_now(m_list.text(e));
+            break;
+        case DrawList::Kind::PushClip:
+            push_clip_now(m_list.clip(e).world, m_list.clip(e).local_rect);
+            break;
+        case DrawList::Kind::PopClip:
+            pop_clip_now();
+            break;
+        case DrawList::Kind::Line: {
+            const DrawList::Line& l = m_list.line(e);
+            draw_line_now(l.a, l.b, l.color);
+            break;
+        }
+        }
+    }
+}
+
+bool SdlRenderDevice::opaque_cover(const ImageDraw& d) {
+    // Only the plainest case: one opaque colour, or a whole picture at its exact size whose every
+    // pixel is opaque, untinted in alpha, over the whole canvas.
+    if (to_tint(d.color).a != 255 || d.mode != ImageDrawMode::Simple || d.uv_scale != Vec2{1, 1} ||
+        d.uv_offset != Vec2{0, 0} || d.local_rect.width <= 0 || d.local_rect.height <= 0)
+        return false;
+    Placement at = Placement::of(d.world, d.local_rect);
+    if (!at.covers_canvas())
+        return false;
+    if (!d.texture)
+        return true;
+    auto* texture = const_cast<SdlTexture*>(static_cast<const SdlTexture*>(d.texture));
+    if (texture->owner() != this || texture->editable())
+        return false;
+    if (texture->packed()) {
+        const PackedPart* part = texture->part_for(at.w, at.h);
+        if (!part)
+            return false;
+        if (part->fill)
+            return part->fill->a == 255;
+        if (!part->opaque || part->rect.w != at.w || part->rect.h != at.h)
+            return false;
+        RasterOptions options = m_raster_options;
+        options.readable = m_canvas != nullptr;
+        return part->page->raster(m_renderer, m_raster_options.direct_blit ? m_canvas.get() : nullptr, options,
+                                  m_frame) != nullptr;
+    }
+    SdlTexture::Found found =
+        texture->raster(m_renderer, RasterKey{at.w, at.h, 0, 0, 0, 0}, m_frame, m_raster_options, m_raster_stats);
+    return found.raster && found.exact && found.raster->opaque();
 }
 
 void SdlRenderDevice::trim_pictures() {
@@ -531,13 +684,13 @@ void SdlRenderDevice::trim_pictures() {
         for (auto& [file, page] : m_pages)
             if (page->resident() && page->last_used() < m_frame - kPageIdleFrames)
                 page->release();
-    if (m_finished % 120 == 0)
+    if (m_frame % 120 == 0)
         m_fonts->trim();
 }
 
 // --- debug lines ---
 
-void SdlRenderDevice::draw_line(Vec2 a, Vec2 b, Color color) {
+void SdlRenderDevice::draw_line_now(Vec2 a, Vec2 b, Color color) {
     ensure_cleared();
     Tint t = to_tint(color);
     SDL_SetRenderDrawBlendMode(m_renderer, t.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -740,10 +893,7 @@ void SdlRenderDevice::draw_radial(const Placement& at, SdlRaster* raster, const 
     geometry(texture);
 }
 
-void SdlRenderDevice::draw_image(const ImageDraw& d) {
-    assert(m_in_frame && "RenderDevice::draw_image outside begin_frame/end_frame");
-    if (!m_in_frame)
-        return;
+void SdlRenderDevice::draw_image_now(const ImageDraw& d) {
     Tint tint = to_tint(d.color);
     const Rect& r = d.local_rect;
     if (tint.a == 0 || r.width <= 0 || r.height <= 0)
@@ -845,6 +995,8 @@ void SdlRenderDevice::draw_image(const ImageDraw& d) {
     SdlTexture::Found found = texture->raster(m_renderer, key, m_frame, m_raster_options, m_raster_stats);
     if (!found.raster)
         return;
+    if (!found.exact)
+        m_drew_inexact = true; // the exact size comes in a later frame
     if (m_clear_pending && m_clips.empty() && at.covers_canvas() && tint.a == 255 && found.exact && count == 1 &&
         single.sw == at.w && single.sh == at.h && d.mode != ImageDrawMode::FilledRadial && found.raster->opaque())
         m_clear_pending = false;
@@ -1129,9 +1281,8 @@ bool SdlRenderDevice::draw_on_canvas(const Placement& at, const SdlTexture& text
 
 // --- text ---
 
-void SdlRenderDevice::draw_text(const TextDraw& d) {
-    assert(m_in_frame && "RenderDevice::draw_text outside begin_frame/end_frame");
-    if (!m_in_frame || d.text.empty())
+void SdlRenderDevice::draw_text_now(const TextDraw& d) {
+    if (d.text.empty())
         return;
     Tint tint = to_tint(d.color);
     if (tint.a == 0)

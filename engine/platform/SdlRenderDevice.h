@@ -9,10 +9,12 @@
 #include "engine/platform/SdlTexture.h"
 #include "engine/platform/SdlUprightPictures.h"
 #include "engine/render/CanvasBlend.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/RenderDevice.h"
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -30,6 +32,8 @@ struct SdlRenderStats {
     std::uint64_t pages_loaded = 0;   // packed atlas pages decoded and uploaded so far
     std::size_t pages_resident = 0;   // pages held now
     std::size_t picture_bytes = 0;    // pixel memory of the pages and rasters held now (texts aside)
+    std::uint64_t frames_reused = 0;  // frames that would have shown the last one again, not drawn
+    std::uint64_t hidden_draws = 0;   // pictures and texts under an opaque picture over the canvas
 };
 
 class SdlRenderDevice final : public RenderDevice {
@@ -77,6 +81,11 @@ public:
     void set_canvas_blends(bool on) { m_canvas_blends = on; }
     void set_canvas_fills(bool on) { m_canvas_fills = on; }
     bool software() const { return m_software; }
+    // A frame that would show exactly what the last one showed (the same draws of pictures whose
+    // pixels have not changed, the window the same size and not uncovered) is not drawn again:
+    // the last one stays on screen. On in a window; headless (where the canvas keeps the last
+    // frame too) the benchmarks and tests draw every frame unless they turn it on.
+    void set_reuse_frames(bool on) { m_reuse_frames = on; }
     // The scale of packed pages drawn from (the one nearest this is picked per sprite): 1 headless,
     // the window's scale on the canvas otherwise. Applies to sprites loaded from then on.
     float pack_scale() const { return m_pack_scale; }
@@ -114,6 +123,18 @@ private:
     // false when it cannot go that way (a window, or a page the canvas cannot read).
     bool blend_page_part(const Placement& at, SdlRaster* page, const SDL_Rect& from, int dx, int dy, Tint tint);
     void trim_pictures();
+    // The frame's draws are kept in m_list and drawn at its end, from the last opaque picture
+    // over the whole canvas on (what lies under it is never seen).
+    void draw_list();
+    bool opaque_cover(const ImageDraw& d);
+    void draw_image_now(const ImageDraw& d);
+    void draw_text_now(const TextDraw& d);
+    void push_clip_now(const Affine& world, const Rect& local_rect);
+    void pop_clip_now();
+    void draw_line_now(Vec2 a, Vec2 b, Color color);
+    // Window events after which the last frame is no longer on screen as drawn (uncovered,
+    // resized, the renderer's targets lost); SDL may call it from another thread.
+    static int watch_window(void* device, SDL_Event* event);
     void draw_radial(const Placement& at, SdlRaster* raster, const ImageDraw& d, Tint tint);
     // Turned or tinted pieces of a picture blended onto the headless canvas; false when this
     // picture cannot go that way (the caller draws it through the renderer).
@@ -132,6 +153,17 @@ private:
     void warn_once(const std::string& what, const std::string& text);
 
     SDL_Window* m_window = nullptr;
+    DrawList m_list;  // this frame's draws
+    DrawList m_shown; // the last drawn frame's
+    bool m_reuse_frames = false;
+    bool m_shown_reusable = false; // m_shown is on screen, drawn from exact pictures
+    bool m_drew_inexact = false;   // this frame used a stand-in size of a picture
+    std::uint64_t m_pixels_version = 0; // counts changes to pictures' pixels
+    std::uint64_t m_shown_pixels_version = 0;
+    int m_shown_width = 0, m_shown_height = 0; // the window's pixels when m_shown was drawn
+    std::atomic<bool> m_window_disturbed{false};
+    std::uint64_t m_frames_reused = 0;
+    std::uint64_t m_hidden_draws = 0;
     SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<PixelBuffer> m_canvas_pixels;
     SurfacePtr m_canvas;              // headless: the canvas the software renderer draws into
@@ -149,7 +181,7 @@ private:
     bool m_in_frame = false;
     bool m_clear_pending = false;
     Color m_clear;
-    std::uint64_t m_frame = 0;         // frames begun
+    std::uint64_t m_frame = 0;         // frames drawn (a reused frame is not)
     std::uint64_t m_finished = 0;      // frames ended
 
     std::unique_ptr<SdlFontCache> m_fonts;

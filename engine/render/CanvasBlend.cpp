@@ -4,6 +4,10 @@
 #include <bit>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -12,34 +16,95 @@ namespace {
 // comparison with the renderer).
 inline std::uint32_t div255(std::uint32_t x) { return ((x + 1) + ((x + 1) >> 8)) >> 8; }
 
-// One picture pixel over one canvas pixel, as the software renderer's blitters do it: tinted,
-// premultiplied, then blended, each step rounded down.
-inline void blend_pixel(std::uint32_t& d, std::uint32_t s, const BlendTint& tint, bool tinted) {
-    std::uint32_t sa = s >> 24;
-    if (sa == 0)
-        return;
-    std::uint32_t sr = (s >> 16) & 0xFF, sg = (s >> 8) & 0xFF, sb = s & 0xFF;
-    if (tinted) {
-        sr = sr * tint.r / 255;
-        sg = sg * tint.g / 255;
-        sb = sb * tint.b / 255;
-        sa = sa * tint.a / 255;
-        if (sa == 0)
-            return;
-    }
-    if (sa == 255) {
-        d = 0xFF000000u | (sr << 16) | (sg << 8) | sb;
-        return;
-    }
-    std::uint32_t inv = 255 - sa;
-    std::uint32_t dr = sr * sa / 255 + inv * ((d >> 16) & 0xFF) / 255;
-    std::uint32_t dg = sg * sa / 255 + inv * ((d >> 8) & 0xFF) / 255;
-    std::uint32_t db = sb * sa / 255 + inv * (d & 0xFF) / 255;
-    std::uint32_t da = sa + inv * (d >> 24) / 255;
-    d = (da << 24) | (dr << 16) | (dg << 8) | db;
+// x / 255 rounded down in 16 bits, exact for x <= 255 * 255: every step is cast back to 16 bits
+// (x + 1 + (x + 1) / 256 stays below 65536) so that the compiler keeps eight lanes to a vector
+// instead of widening to 32.
+inline std::uint16_t div255_16(std::uint16_t x) {
+    const auto t = static_cast<std::uint16_t>(x + 1);
+    return static_cast<std::uint16_t>(static_cast<std::uint16_t>(t + (t >> 8)) >> 8);
 }
 
-bool is_tinted(const BlendTint& t) { return t.r != 255 || t.g != 255 || t.b != 255 || t.a != 255; }
+// One row of a tinted copy. Pixels go in chunks split into 16-bit channel lanes, where every
+// step of the blend fits (255 * 255 < 65536) and the compiler can use vector code. The sums are
+// written so that a clear pixel leaves the canvas as it was and an opaque one replaces it, as
+// the renderer's blitter does with its branches: tinted (x * 255 / 255 is x, so an untinted
+// picture goes the same way), then each colour channel takes a / 255 of the picture and
+// (255 - a) / 255 of the canvas, and alpha a + (255 - a) / 255 of the canvas' alpha.
+void blend_row_lanes(const std::uint32_t* src, std::uint32_t* dst, int count, const BlendTint& tint) {
+    constexpr int kChunk = 64;
+    const std::uint16_t tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
+    for (int start = 0; start < count; start += kChunk) {
+        const int n = std::min(kChunk, count - start);
+        std::uint16_t sa[kChunk], sr[kChunk], sg[kChunk], sb[kChunk];
+        std::uint16_t da[kChunk], dr[kChunk], dg[kChunk], db[kChunk];
+        for (int i = 0; i < n; ++i) {
+            std::uint32_t s = src[start + i], d = dst[start + i];
+            sa[i] = static_cast<std::uint16_t>(s >> 24);
+            sr[i] = static_cast<std::uint16_t>((s >> 16) & 0xFF);
+            sg[i] = static_cast<std::uint16_t>((s >> 8) & 0xFF);
+            sb[i] = static_cast<std::uint16_t>(s & 0xFF);
+            da[i] = static_cast<std::uint16_t>(d >> 24);
+            dr[i] = static_cast<std::uint16_t>((d >> 16) & 0xFF);
+            dg[i] = static_cast<std::uint16_t>((d >> 8) & 0xFF);
+            db[i] = static_cast<std::uint16_t>(d & 0xFF);
+        }
+        for (int i = 0; i < n; ++i) {
+            std::uint16_t a = div255_16(static_cast<std::uint16_t>(sa[i] * ta));
+            std::uint16_t r = div255_16(static_cast<std::uint16_t>(sr[i] * tr));
+            std::uint16_t g = div255_16(static_cast<std::uint16_t>(sg[i] * tg));
+            std::uint16_t b = div255_16(static_cast<std::uint16_t>(sb[i] * tb));
+            std::uint16_t inv = static_cast<std::uint16_t>(255 - a);
+            dr[i] = static_cast<std::uint16_t>(div255_16(static_cast<std::uint16_t>(r * a)) +
+                                               div255_16(static_cast<std::uint16_t>(inv * dr[i])));
+            dg[i] = static_cast<std::uint16_t>(div255_16(static_cast<std::uint16_t>(g * a)) +
+                                               div255_16(static_cast<std::uint16_t>(inv * dg[i])));
+            db[i] = static_cast<std::uint16_t>(div255_16(static_cast<std::uint16_t>(b * a)) +
+                                               div255_16(static_cast<std::uint16_t>(inv * db[i])));
+            da[i] = static_cast<std::uint16_t>(a + div255_16(static_cast<std::uint16_t>(inv * da[i])));
+        }
+        for (int i = 0; i < n; ++i)
+            dst[start + i] = (std::uint32_t{da[i]} << 24) | (std::uint32_t{dr[i]} << 16) | (std::uint32_t{dg[i]} << 8) | db[i];
+    }
+}
+
+#if defined(__SSE2__)
+// The same sums with the channels left where they are: two pixels to a register as eight 16-bit
+// lanes (blue, green, red, alpha, twice), each pixel's alpha spread over its own four lanes.
+// The alpha lane's "colour times alpha" is alpha times 255, which leaves it alpha as it must be.
+inline __m128i div255_epu16(__m128i x) {
+    const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(1));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+inline __m128i blend_two(__m128i s, __m128i d, __m128i tint, __m128i alpha_lanes) {
+    s = div255_epu16(_mm_mullo_epi16(s, tint));
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    __m128i times = _mm_or_si128(_mm_andnot_si128(alpha_lanes, a), _mm_and_si128(alpha_lanes, _mm_set1_epi16(255)));
+    return _mm_add_epi16(div255_epu16(_mm_mullo_epi16(s, times)), div255_epu16(_mm_mullo_epi16(inv, d)));
+}
+
+void blend_row(const std::uint32_t* src, std::uint32_t* dst, int count, const BlendTint& tint) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i t = _mm_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
+    const __m128i alpha_lanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i lo = blend_two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), t, alpha_lanes);
+        __m128i hi = blend_two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), t, alpha_lanes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+    if (i < count)
+        blend_row_lanes(src + i, dst + i, count - i, tint);
+}
+#else
+void blend_row(const std::uint32_t* src, std::uint32_t* dst, int count, const BlendTint& tint) {
+    blend_row_lanes(src, dst, count, tint);
+}
+#endif
+
 
 } // namespace
 
@@ -84,8 +149,11 @@ void blend_turned(const PicturePixels& picture, int sx, int sy, int sw, int sh, 
     if (x_lo >= x_hi || y_lo >= y_hi)
         return;
 
-    const bool tinted = is_tinted(tint);
     const double u_end = sx + sw, v_end = sy + sh;
+    // A row's picture pixels are gathered (a clear pixel where a canvas pixel's centre misses the
+    // part) and blended as a copy is.
+    constexpr int kRun = 256;
+    std::uint32_t run[kRun];
     for (int y = y_lo; y < y_hi; ++y) {
         // The picture point under the centre of this row's first pixel.
         double dx = x_lo + 0.5 - at.origin.x, dy = y + 0.5 - at.origin.y;
@@ -112,14 +180,17 @@ void blend_turned(const PicturePixels& picture, int sx, int sy, int sw, int sh, 
         int first = std::max(0, static_cast<int>(std::floor(lo)) - 1);
         int last = std::min(x_hi - x_lo, static_cast<int>(std::ceil(hi)) + 1);
         std::uint32_t* row = canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.stride + x_lo;
-        for (int i = first; i < last; ++i) {
-            double u = u0 + i * ux, v = v0 + i * vx;
-            // Compared as floating point: a cast would take -0.5 for 0, inside the part.
-            if (!(u >= sx && v >= sy && u < u_end && v < v_end))
-                continue;
-            blend_pixel(row[i],
-                        picture.pixels[static_cast<std::ptrdiff_t>(v) * picture.stride + static_cast<std::ptrdiff_t>(u)],
-                        tint, tinted);
+        for (int begin = first; begin < last; begin += kRun) {
+            const int n = std::min(kRun, last - begin);
+            for (int k = 0; k < n; ++k) {
+                const int i = begin + k;
+                double u = u0 + i * ux, v = v0 + i * vx;
+                // Compared as floating point: a cast would take -0.5 for 0, inside the part.
+                run[k] = u >= sx && v >= sy && u < u_end && v < v_end
+                             ? picture.pixels[static_cast<std::ptrdiff_t>(v) * picture.stride + static_cast<std::ptrdiff_t>(u)]
+                             : 0;
+            }
+            blend_row(run, row + begin, n, tint);
         }
     }
 }
@@ -134,46 +205,10 @@ void blend_copy(const PicturePixels& picture, int sx, int sy, int sw, int sh, in
     int x1 = std::min({x + sw, clip.x1, canvas.width}), y1 = std::min({y + sh, clip.y1, canvas.height});
     if (x0 >= x1 || y0 >= y1 || tint.a == 0)
         return;
-    // Rows go in chunks of pixels split into 16-bit channel lanes, where every step of the blend
-    // fits (255 * 255 < 65536) and the compiler can use vector code. The sums are written so that
-    // a clear pixel leaves the canvas as it was and an opaque one replaces it, as the renderer's
-    // blitter does with its branches.
-    constexpr int kChunk = 64;
-    const std::uint16_t tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
-    auto d255 = [](std::uint16_t x) { return static_cast<std::uint16_t>(((x + 1) + ((x + 1) >> 8)) >> 8); };
     for (int row = y0; row < y1; ++row) {
         const std::uint32_t* src = picture.pixels + static_cast<std::ptrdiff_t>(sy + row - y) * picture.stride + (sx + x0 - x);
         std::uint32_t* dst = canvas.pixels + static_cast<std::ptrdiff_t>(row) * canvas.stride + x0;
-        for (int start = 0; start < x1 - x0; start += kChunk) {
-            const int n = std::min(kChunk, x1 - x0 - start);
-            std::uint16_t sa[kChunk], sr[kChunk], sg[kChunk], sb[kChunk];
-            std::uint16_t da[kChunk], dr[kChunk], dg[kChunk], db[kChunk];
-            for (int i = 0; i < n; ++i) {
-                std::uint32_t s = src[start + i], d = dst[start + i];
-                sa[i] = static_cast<std::uint16_t>(s >> 24);
-                sr[i] = static_cast<std::uint16_t>((s >> 16) & 0xFF);
-                sg[i] = static_cast<std::uint16_t>((s >> 8) & 0xFF);
-                sb[i] = static_cast<std::uint16_t>(s & 0xFF);
-                da[i] = static_cast<std::uint16_t>(d >> 24);
-                dr[i] = static_cast<std::uint16_t>((d >> 16) & 0xFF);
-                dg[i] = static_cast<std::uint16_t>((d >> 8) & 0xFF);
-                db[i] = static_cast<std::uint16_t>(d & 0xFF);
-            }
-            for (int i = 0; i < n; ++i) {
-                // Tinted (x * 255 / 255 is x, so an untinted picture goes the same way).
-                std::uint16_t a = d255(static_cast<std::uint16_t>(sa[i] * ta));
-                std::uint16_t r = d255(static_cast<std::uint16_t>(sr[i] * tr));
-                std::uint16_t g = d255(static_cast<std::uint16_t>(sg[i] * tg));
-                std::uint16_t b = d255(static_cast<std::uint16_t>(sb[i] * tb));
-                std::uint16_t inv = static_cast<std::uint16_t>(255 - a);
-                dr[i] = static_cast<std::uint16_t>(d255(static_cast<std::uint16_t>(r * a)) + d255(static_cast<std::uint16_t>(inv * dr[i])));
-                dg[i] = static_cast<std::uint16_t>(d255(static_cast<std::uint16_t>(g * a)) + d255(static_cast<std::uint16_t>(inv * dg[i])));
-                db[i] = static_cast<std::uint16_t>(d255(static_cast<std::uint16_t>(b * a)) + d255(static_cast<std::uint16_t>(inv * db[i])));
-                da[i] = static_cast<std::uint16_t>(a + d255(static_cast<std::uint16_t>(inv * da[i])));
-            }
-            for (int i = 0; i < n; ++i)
-                dst[start + i] = (std::uint32_t{da[i]} << 24) | (std::uint32_t{dr[i]} << 16) | (std::uint32_t{dg[i]} << 8) | db[i];
-        }
+        blend_row(src, dst, x1 - x0, tint);
     }
 }
 

@@ -45,6 +45,7 @@ struct ImageDraw {
     bool fill_origin_start = true;    // filled: from the left/bottom (true) or right/top
     Vec2 uv_offset;                   // scrolling strips: texture offset in texture sizes (wraps)
     Vec2 uv_scale{1, 1};
+    bool operator==(const ImageDraw&) const = default;
 };
 
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
@@ -63,6 +64,7 @@ struct TextDraw {
     float line_spacing = 1.0f;
     float outline = 0; // outline width in canvas units (0: none)
     Color outline_color{0, 0, 0, 1};
+    bool operator==(const TextDraw&) const = default;
 };
 
 class RenderDevice {

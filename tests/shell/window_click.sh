@@ -45,6 +45,9 @@ done
 # window (145, 280) with y measured from the top.
 read -r ww wh < <(xwininfo -id "$wid" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
 x=$((290 * ww / 1080)); y=$(((1920 - 1360) * wh / 1920))
+# The window has stood still for a second, so its frame is shown again rather than drawn: the
+# label under the buttons must still change when the click counts.
+xwd -id "$wid" -silent >"$work/before.xwd"
 xdotool mousemove --window "$wid" "$x" "$y" click 1
 sleep 1
 
@@ -66,6 +69,30 @@ case "$pixel" in
   F?00??|FF0000) echo "ok   the window shows button A's red at ($x, $y)";;
   *) echo "FAIL: expected red at ($x, $y), got #$pixel"; exit 1;;
 esac
+
+# LabelA ("taps none", then the count) spans canvas x 90..990, y 600..720.
+changed=$(python3 - "$work/before.xwd" "$work/window.xwd" "$ww" "$wh" <<'PY'
+import struct, sys
+def rows(path, ww, wh):
+    data = open(path, 'rb').read()
+    header_size, = struct.unpack('>I', data[0:4])
+    fields = struct.unpack('>25I', data[0:100])
+    bpp, bytes_per_line, ncolors = fields[11], fields[12], fields[19]
+    x0, x1 = 90 * ww // 1080, 990 * ww // 1080
+    y0, y1 = (1920 - 720) * wh // 1920, (1920 - 600) * wh // 1920
+    base = header_size + ncolors * 12
+    return [data[base + y * bytes_per_line + x0 * (bpp // 8): base + y * bytes_per_line + x1 * (bpp // 8)]
+            for y in range(y0, y1)]
+ww, wh = int(sys.argv[3]), int(sys.argv[4])
+before, after = rows(sys.argv[1], ww, wh), rows(sys.argv[2], ww, wh)
+print(sum(a != b for a, b in zip(before, after)))
+PY
+)
+if [ "${changed:-0}" -gt 0 ]; then
+  echo "ok   the label under the buttons changed after the click ($changed rows)"
+else
+  echo "FAIL: the window still shows the label from before the click"; exit 1
+fi
 
 # Closing the window ends the game; its store then tells what the click did.
 kill "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=""

@@ -281,8 +281,10 @@ TEST_F(CanvasPaths, TintedCopiesGiveTheRenderersPixels) {
         device->begin_frame(kBackground);
         draw_ground();
         for (int i = 0; i < 4; ++i) {
-            // Small and large (the renderer copies a large one part by part), one half full.
-            float size = i % 2 ? 300 : 120;
+            // Small and large (the renderer copies a large one part by part), one half full; the
+            // widths leave one to three pixels after the canvas' runs of four.
+            const float sizes[] = {118, 301, 122, 299};
+            float size = sizes[i];
             ImageDraw d = box(320 + i * 90.0f, 620 + i * 150.0f, size, size, tints[i], note);
             if (i == 3) {
                 d.mode = ImageDrawMode::FilledVertical;
