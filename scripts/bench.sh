@@ -40,7 +40,7 @@ if [ $build = 1 ]; then
 fi
 
 rm -rf "$out"
-mkdir -p "$out"
+mkdir -p "$out/shots"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 bin="$root/build/release/bench"
 window_scenes=menu,redgreen,plinko
@@ -78,11 +78,14 @@ for n in "${names[@]}"; do
             >"$out/$n.txt" 2>&1 ||
             failed+=("$n")
     else
-        timeout 600 "$exe" >"$out/$n.txt" 2>&1 || failed+=("$n")
+        # The frame scenes' screenshots go beside the figures, not into the source tree.
+        extra=()
+        [ "$n" = frames ] && extra=(--shots-dir "$out/shots")
+        timeout 600 "$exe" "${extra[@]}" >"$out/$n.txt" 2>&1 || failed+=("$n")
     fi
     if [ "$n" = frames ]; then
         if display=$(window_display); then
-            DISPLAY="$display" SDL_VIDEODRIVER=x11 timeout 600 "$exe" --window --only "$window_scenes" \
+            DISPLAY="$display" SDL_VIDEODRIVER=x11 timeout 600 "$exe" --window --only "$window_scenes" --shots-dir "$out/shots" \
                 >"$out/frames_window.txt" 2>&1 ||
                 failed+=("frames --window")
             stop_xvfb

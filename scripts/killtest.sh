@@ -3,7 +3,7 @@
 # a random moment, start it again on the same data folder and check that
 #   - the store opens cleanly (no "store:" error: not damaged, not moved aside, not in memory),
 #   - the last marker the monkey reported saved before the kill is stored (the monkey saves an
-#     increasing counter now and then and prints it once the save has returned),
+#     increasing counter now and then and prints it once the store has committed it),
 #   - the game boots to the menu.
 #
 # usage: scripts/killtest.sh N [GAME] [LANES]

@@ -42,6 +42,10 @@ class Run:
         self.targets_path = files["targets"]
 
 
+def legend_label(run):
+    return f"{run.label} ({run.players} player{'s' if run.players != 1 else ''})"
+
+
 def series(run, metric, scale=1.0):
     """(days, p25, median, p75) of a metric; a day the summary lacks is an error."""
     out = ([], [], [], [])
@@ -54,12 +58,20 @@ def series(run, metric, scale=1.0):
     return out
 
 
+def whole_days(axis):
+    """Day ticks on whole days only: a simulated day has no halves."""
+    from matplotlib.ticker import MaxNLocator
+    axis.set_major_locator(MaxNLocator(integer=True))
+
+
 def band_chart(ax, runs, metric, scale, ylabel):
     for run, colour in zip(runs, COLOURS):
         days, p25, median, p75 = series(run, metric, scale)
         ax.fill_between(days, p25, p75, color=colour, alpha=0.18, linewidth=0)
-        ax.plot(days, median, color=colour, linewidth=2, label=run.label, marker="o" if len(days) < 3 else None)
+        ax.plot(days, median, color=colour, linewidth=2, label=legend_label(run),
+                marker="o" if len(days) < 3 else None)
     ax.set_xlabel("day")
+    whole_days(ax.xaxis)
     ax.set_ylabel(ylabel)
     ax.grid(True, alpha=0.3)
     ax.set_xlim(left=1)
@@ -107,9 +119,10 @@ def targets_chart(plt, runs, path):
     ax.set_yticklabels([target_label(n) for n in names])
     ax.invert_yaxis()
     ax.set_xlim(0, horizon * 1.35)
+    whole_days(ax.xaxis)
     ax.set_xlabel(f"days until reached (bar: median, line: quartiles; reached/players within {horizon} days)")
     ax.grid(True, axis="x", alpha=0.3)
-    handles = [Patch(color=colour, label=run.label) for run, colour in zip(runs, COLOURS)]
+    handles = [Patch(color=colour, label=legend_label(run)) for run, colour in zip(runs, COLOURS)]
     ax.legend(handles=handles, loc="lower center", bbox_to_anchor=(0.5, 1.0), ncol=len(runs), fontsize=9,
               frameon=False, title="Days to each shop target")
     fig.tight_layout()
@@ -127,6 +140,11 @@ def draw(runs, out_dir):
 
     fig, ax = plt.subplots(figsize=(8, 4.5), dpi=100)
     band_chart(ax, runs, "cash", 100.0, "cash at the end of the day ($)")
+    # The shop's cash-out target, so that the chart shows when the median player gets there.
+    for target in runs[0].targets:
+        if target.balance == "cash":
+            ax.axhline(target.amount / 100, color="#868e96", linestyle="--", linewidth=1,
+                       label=f"shop target ({target_label(target.name)})")
     ax.set_title("Cash over the days (median, band: middle half of the players)")
     ax.legend(loc="upper left", fontsize=9)
     fig.tight_layout()
@@ -135,11 +153,12 @@ def draw(runs, out_dir):
     plt.close(fig)
 
     fig, (top, bottom) = plt.subplots(2, 1, figsize=(8, 6), dpi=100, sharex=True)
-    band_chart(top, runs, "videos", 1.0, "videos per day")
+    band_chart(top, runs, "videos", 1.0, "rewarded videos per day")
     band_chart(bottom, runs, "interstitials", 1.0, "interstitials per day")
     top.set_xlabel("")
-    top.set_title("Ads watched per day (median, band: middle half of the players)")
-    top.legend(loc="upper right", fontsize=9)
+    fig.suptitle("Ads watched per day (median, band: middle half of the players)")
+    # Above the charts: inside, it would hide a line near the top of either.
+    top.legend(loc="lower center", bbox_to_anchor=(0.5, 1.0), ncol=len(runs), fontsize=9, frameon=False)
     fig.tight_layout()
     written.append(os.path.join(out_dir, "ads.png"))
     fig.savefig(written[-1])

@@ -29,10 +29,12 @@ POLICIES = ("all-videos", "no-videos", "half")
 
 
 def default_binary():
-    """The most recently built game: the release preset, else the debug one."""
-    found = [p for p in (os.path.join(ROOT, "build", b, "app", "prize-arcade") for b in ("release", "debug"))
-             if os.access(p, os.X_OK)]
-    return max(found, key=os.path.getmtime) if found else None
+    """The release preset's game, else the debug one (whose sanitizers make it many times slower)."""
+    for build in ("release", "debug"):
+        path = os.path.join(ROOT, "build", build, "app", "prize-arcade")
+        if os.access(path, os.X_OK):
+            return path
+    return None
 
 
 def run_shard(shard, shards, binary, players, days, policy, seed, minutes_per_day, config_name, config_bytes):
@@ -192,7 +194,7 @@ def parse_args(argv):
     where.add_argument("--workers", type=int, default=None,
                        help="processes of the local cluster (default: the cores, at most 8)")
     where.add_argument("--scheduler", help="address of a running Dask scheduler, such as tcp://host:8786")
-    p.add_argument("--binary", default=default_binary(), help="the prize-arcade binary (default: the newest build)")
+    p.add_argument("--binary", default=default_binary(), help="the prize-arcade binary (default: build/release's, else build/debug's)")
     p.add_argument("--keep-shards", action="store_true", help="keep each shard's files under OUT/shards/")
     args = p.parse_args(argv)
     if args.players < 1 or args.days < 1:
@@ -225,14 +227,15 @@ def main(argv):
         workers = max(1, sum(w.get("nthreads", 1) for w in client.scheduler_info()["workers"].values()))
     else:
         workers = args.workers or min(8, os.cpu_count() or 1)
-        # Each worker runs one simulator process at a time; no dashboard, any free port, so that
-        # several runs can share a machine.
+        # Each worker runs one simulator process at a time; the scheduler and its dashboard take
+        # any free port, so that several runs can share a machine (without an address the
+        # dashboard asks for 8787 and warns when another run already holds it).
         cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, memory_limit=0,
-                               dashboard_address=None, scheduler_port=0, silence_logs=logging.ERROR)
+                               dashboard_address=":0", scheduler_port=0, silence_logs=logging.ERROR)
         client = Client(cluster)
     shards = args.shards or min(args.players, 2 * workers)
     print(f"simulate_cluster: {args.players} players x {args.days} days ({args.policy}) in {shards} shards "
-          f"on {workers} workers", flush=True)
+          f"on {workers} workers, playing {args.binary}", flush=True)
 
     os.makedirs(args.out, exist_ok=True)
     shard_root = os.path.join(args.out, "shards")
@@ -250,7 +253,9 @@ def main(argv):
                 failed = r
                 break
             results[r["shard"]] = r
-            print(f"simulate_cluster: shard {r['shard'] + 1}/{shards} done in {r['seconds']:.1f} s", flush=True)
+            # Shards are named as the simulator's --shard I/N names them (from 0), as in a failure.
+            print(f"simulate_cluster: shard {r['shard']}/{shards} done in {r['seconds']:.1f} s "
+                  f"({len(results)} of {shards})", flush=True)
         if failed:
             for f in futures:
                 f.cancel()
@@ -286,7 +291,7 @@ def main(argv):
     seconds = time.monotonic() - started
     player_days = len(merged["player_days"]) - 1
     print(f"simulate_cluster: {player_days} player-days written to {args.out} in {seconds:.1f} s "
-          f"({player_days / seconds:.0f} player-days/s)")
+          f"({player_days / seconds:.1f} player-days/s)")
     return 0
 
 

@@ -81,7 +81,10 @@ bool BotPlayer::start_session(const engine::DateTime& when) {
     m_driver.forget_nodes();
     m_decisions.clear();
     // The loading screen, then the menu with whatever the game shows a returning player.
-    if (!m_driver.wait_shown("MG_MenuPanel", kLoadingMax))
+    m_driver.set_coarse(true);
+    const bool menu = m_driver.wait_shown("MG_MenuPanel", kLoadingMax);
+    m_driver.set_coarse(false);
+    if (!menu)
         engine::log_warning("simulate: player {}: the menu did not show within {} s", m_def.index, kLoadingMax);
     settle(kSettleMax);
     return true;

@@ -38,6 +38,8 @@ public:
     // Plays every day from a new install; on_day gets each finished day. False when the game
     // could not boot (logged).
     bool play(const std::function<void(const PlayerDay&)>& on_day);
+    // The frames the bot runs while it waits (taps and drags always run 1/60 s frames).
+    void set_frame_time(double dt) { m_driver.set_frame_time(dt); }
 
 private:
     bool start_session(const engine::DateTime& when);

@@ -16,6 +16,8 @@ namespace {
 constexpr double kTapFrame = 1.0 / 60.0;
 // How often a wait for a node looks at the tree again.
 constexpr double kPollSeconds = 0.1;
+// A pop-up made on demand is found at most this late (it opens with an animation that long).
+constexpr double kMissingRecheckSeconds = 0.2;
 } // namespace
 
 GameDriver::GameDriver(engine::Application& app, engine::ScriptRunner& runner)
@@ -28,9 +30,25 @@ engine::Node* GameDriver::find(const std::string& path) {
             return it->second.node;
         m_nodes.erase(it);
     }
+    auto missing = m_missing.find(path);
+    if (missing != m_missing.end()) {
+        if (m_seconds < missing->second.recheck)
+            return nullptr;
+        // A tree without a node added, moved, removed or renamed since the last look still has
+        // nothing by that path.
+        if (engine::Node::hierarchy_version() == missing->second.version) {
+            missing->second.recheck = m_seconds + kMissingRecheckSeconds;
+            return nullptr;
+        }
+    }
     engine::Node* node = m_runner.resolve(path);
-    if (node)
+    if (node) {
         m_nodes.emplace(path, Found{node, engine::NodeRef(node)});
+        if (missing != m_missing.end())
+            m_missing.erase(missing);
+    } else {
+        m_missing[path] = Missing{m_seconds + kMissingRecheckSeconds, engine::Node::hierarchy_version()};
+    }
     return node;
 }
 
@@ -99,9 +117,11 @@ bool GameDriver::drag(const std::string& path, std::initializer_list<engine::Vec
 
 void GameDriver::wait(double seconds) {
     while (seconds > 1e-9) {
-        double dt = std::min(m_frame_time, seconds);
-        // A video on screen runs on the frame loop's time like everything else; short frames keep
-        // its close control from being passed by much.
+        // While a video or an interstitial covers the game nothing the player does counts, so
+        // those frames may be long; the game's own animations keep 1/60 s frames (some outcomes
+        // move with the frame length).
+        const double step = m_coarse || ad_showing() ? m_frame_time : kTapFrame;
+        double dt = std::min(step, seconds);
         frame(dt);
         seconds -= dt;
     }

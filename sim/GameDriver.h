@@ -25,7 +25,10 @@ public:
     GameDriver(engine::Application& app, engine::ScriptRunner& runner);
 
     // Forgets the nodes found so far (call after every boot).
-    void forget_nodes() { m_nodes.clear(); }
+    void forget_nodes() {
+        m_nodes.clear();
+        m_missing.clear();
+    }
 
     engine::Node* find(const std::string& path);
     bool exists(const std::string& path) { return find(path) != nullptr; }
@@ -59,9 +62,11 @@ public:
     std::int64_t interstitials() const { return m_interstitials; }
     std::int64_t frames() const { return m_frames; }
 
-    // The length of the frames run by wait(): 1/60 s, or longer where the game allows it.
+    // The length of the long frames wait() runs while an ad is on screen, and always in coarse
+    // mode (the loading screen); other frames are 1/60 s.
     void set_frame_time(double dt) { m_frame_time = dt; }
     double frame_time() const { return m_frame_time; }
+    void set_coarse(bool on) { m_coarse = on; }
 
 private:
     void frame(double dt);
@@ -73,7 +78,15 @@ private:
         engine::NodeRef ref;
     };
     std::unordered_map<std::string, Found> m_nodes;
+    // Paths that named nothing, with when to look again: most pop-ups are made only when first
+    // shown, and searching the whole tree for each of them on every look is what would cost.
+    struct Missing {
+        double recheck;        // looked for again from then on
+        std::uint64_t version; // Node::hierarchy_version() when it was last not found
+    };
+    std::unordered_map<std::string, Missing> m_missing;
     double m_frame_time = 1.0 / 60.0;
+    bool m_coarse = false;
     double m_seconds = 0;
     std::int64_t m_frames = 0;
     std::int64_t m_videos = 0;

@@ -19,6 +19,11 @@ namespace sim {
 
 namespace {
 
+// The frames a bot runs while it waits for the game (reels, hops, fades, videos, loading): long
+// enough to skip most of the frame work, short enough that it reacts within a tenth of a second,
+// as a quick player would.
+constexpr double kWaitFrame = 0.1;
+
 bool write_file(const std::filesystem::path& file, const std::string& text, std::ostream& err) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
@@ -59,6 +64,7 @@ int run_simulation(const SimulateOptions& options, std::ostream& out, std::ostre
         def.seed = options.seed;
         def.clock = engine::DateTime{2026, 1, 5, 8, 0, 0};
         def.headless = true;
+        def.keep_resources = true;
         def.boot = [](engine::Scene& scene) {
             game::register_components();
             return game::boot_start_scene(scene);
@@ -77,6 +83,9 @@ int run_simulation(const SimulateOptions& options, std::ostream& out, std::ostre
 
         std::ostringstream null_stream;
         engine::ScriptRunner runner(app, null_stream, null_stream);
+        double frame = kWaitFrame;
+        if (const char* f = std::getenv("PA_SIM_FRAME"))
+            frame = std::atof(f);
         const std::string_view policy = policy_name(options.policy);
         std::ostringstream days_csv;
         days_csv << kPlayerDaysHeader << '\n';
@@ -89,6 +98,7 @@ int run_simulation(const SimulateOptions& options, std::ostream& out, std::ostre
             bot.days = options.days;
             bot.minutes_per_day = options.minutes_per_day;
             BotPlayer one(app, runner, bot);
+            one.set_frame_time(frame);
             const bool ok = one.play([&](const PlayerDay& row) {
                 write_player_day(days_csv, policy, row);
                 rows.push_back(row);

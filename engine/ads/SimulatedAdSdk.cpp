@@ -241,6 +241,10 @@ void SimulatedAdSdk::set_mode(AdKind kind, AdModeSetting setting) {
     log_info("ads: {} ads now {}", to_string(kind), setting.to_string());
 }
 
+void SimulatedAdSdk::set_video_length(double seconds) {
+    m_config.video_length = clamped("video length", seconds, 0.1, 3600);
+}
+
 bool SimulatedAdSdk::draw_fill() {
     // From the top 24 bits, so that the answer is the same with every standard library.
     const double r = static_cast<double>(m_random() >> 8) / 16777216.0;

@@ -72,6 +72,10 @@ public:
     }
     // The lasting mode of the kind.
     AdModeSetting mode(AdKind kind) const { return unit(kind).mode; }
+    // How long the rewarded videos shown from now on play; out of range is logged and clamped as
+    // in the configuration.
+    void set_video_length(double seconds);
+    double video_length() const { return m_config.video_length; }
 
     // False when start-up found a malformed key or unit id; the reason never quotes the key.
     bool ads_enabled() const { return m_off_reason.empty(); }

@@ -50,7 +50,12 @@ public:
     virtual void on_start() {}
     virtual void on_enable() {}
     virtual void on_disable() {}
-    virtual void on_update(float dt) { (void)dt; }
+    // The frame stops calling a component whose class has no on_update of its own: this one
+    // notes that it ran (an override must not call it).
+    virtual void on_update(float dt) {
+        (void)dt;
+        m_updates = false;
+    }
     virtual void on_destroyed() {}
     virtual void on_application_pause(bool paused) { (void)paused; }
     virtual void on_application_focus(bool focused) { (void)focused; }
@@ -99,6 +104,7 @@ private:
     bool m_started = false;
     bool m_created = false;
     bool m_destroy_pending = false;
+    bool m_updates = true; // false once the base on_update has run: nothing to call each frame
 };
 
 } // namespace engine

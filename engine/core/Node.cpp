@@ -15,9 +15,12 @@ namespace {
 std::atomic<std::uint64_t> g_next_node_id{1};
 }
 
+std::atomic<std::uint64_t> Node::s_hierarchy_version{1};
+
 Node::Node(std::string name) : m_name(std::move(name)), m_id(g_next_node_id++) {}
 
 Node::~Node() {
+    hierarchy_changed();
     call_destroy_hooks();
     m_components.clear();
     m_children.clear();
@@ -89,6 +92,7 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
     assert(child && !child->m_parent && "add_child needs a detached node");
     child->m_parent = this;
     m_children.push_back(std::move(child));
+    hierarchy_changed();
     Node* added = m_children.back().get();
     if (added->active_in_hierarchy())
         added->on_hierarchy_activated();
@@ -104,6 +108,7 @@ std::unique_ptr<Node> Node::detach() {
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     m_parent = nullptr;
+    hierarchy_changed();
     if (was_active && !active_in_hierarchy())
         on_hierarchy_deactivated();
     else if (!was_active && active_in_hierarchy())
@@ -124,6 +129,7 @@ void Node::set_parent(Node* new_parent, bool keep_world) {
         self = std::move(*it);
         siblings.erase(it);
         m_parent = nullptr;
+        hierarchy_changed();
     } else {
         // A root node cannot be owned by anyone yet; only nodes owned by a parent move.
         assert(false && "set_parent on a root node: use add_child");
@@ -164,6 +170,7 @@ void Node::set_sibling_index(std::size_t index) {
     auto self = std::move(s[from]);
     s.erase(s.begin() + static_cast<std::ptrdiff_t>(from));
     s.insert(s.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    hierarchy_changed();
 }
 
 void Node::set_as_last_sibling() {
@@ -183,6 +190,7 @@ void Node::set_active(bool active) {
         return;
     bool was = active_in_hierarchy();
     m_active = active;
+    hierarchy_changed();
     if (was && !active_in_hierarchy())
         on_hierarchy_deactivated();
     else if (!was && active_in_hierarchy())
@@ -223,7 +231,12 @@ Rect Node::local_rect() const {
 Vec2 Node::anchor_offset() const {
     if (!m_parent)
         return {0, 0};
-    Vec2 ps = m_parent->rect_size();
+    return anchor_offset_in(m_parent->rect_size());
+}
+
+Vec2 Node::anchor_offset_in(Vec2 ps) const {
+    if (!m_parent)
+        return {0, 0};
     Vec2 pp = m_parent->m_rect.pivot;
     Vec2 ref{lerp(m_rect.anchor_min.x, m_rect.anchor_max.x, m_rect.pivot.x),
              lerp(m_rect.anchor_min.y, m_rect.anchor_max.y, m_rect.pivot.y)};
@@ -231,6 +244,10 @@ Vec2 Node::anchor_offset() const {
 }
 
 Vec3 Node::local_position() const { return {m_rect.anchored_position + anchor_offset(), m_z}; }
+
+Vec3 Node::local_position_in(Vec2 parent_size) const {
+    return {m_rect.anchored_position + anchor_offset_in(parent_size), m_z};
+}
 
 void Node::set_local_position(Vec3 p) {
     m_rect.anchored_position = p.xy() - anchor_offset();
@@ -297,6 +314,7 @@ Component* Node::attach_component(std::unique_ptr<Component> component, bool cal
     Component* raw = component.get();
     raw->m_node = this;
     m_components.push_back(std::move(component));
+    hierarchy_changed();
     if (call_created) {
         raw->m_created = true;
         raw->on_created();

@@ -9,6 +9,8 @@
 
 #include "engine/core/Math.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,7 +39,10 @@ public:
 
     // --- identity and hierarchy ---
     const std::string& name() const { return m_name; }
-    void set_name(std::string name) { m_name = std::move(name); }
+    void set_name(std::string name) {
+        m_name = std::move(name);
+        hierarchy_changed();
+    }
     Node* parent() const { return m_parent; }
     Node* root();
 
@@ -69,6 +74,9 @@ public:
 
     // --- transform ---
     Vec3 local_position() const;
+    // The same for a parent whose rect_size() is parent_size (passes over many children of one
+    // parent work the parent's size out once).
+    Vec3 local_position_in(Vec2 parent_size) const;
     void set_local_position(Vec3 p);
     Vec3 local_scale() const { return m_scale; }
     void set_local_scale(Vec3 s) { m_scale = s; }
@@ -157,12 +165,20 @@ public:
     // Every node gets a unique, never reused id (for events and debugging).
     std::uint64_t id() const { return m_id; }
 
+    // Counts every change, in any tree, of which nodes hang where (added, moved, reordered,
+    // removed, renamed), of which are active, and of which components they hold. While it stays the same,
+    // a list of the components under a root gathered earlier is still the list it would be now.
+    static std::uint64_t hierarchy_version() { return s_hierarchy_version.load(std::memory_order_relaxed); }
+
 private:
     friend class Scene;
     void on_hierarchy_deactivated();
     void on_hierarchy_activated();
     void call_destroy_hooks();
     Vec2 anchor_offset() const; // where the anchored position is measured from, in the parent's space
+    Vec2 anchor_offset_in(Vec2 parent_size) const;
+    static void hierarchy_changed() { s_hierarchy_version.fetch_add(1, std::memory_order_relaxed); }
+    static std::atomic<std::uint64_t> s_hierarchy_version;
 
     std::string m_name;
     Node* m_parent = nullptr;

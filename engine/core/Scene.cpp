@@ -95,6 +95,15 @@ void Scene::collect(Node* node, std::vector<ComponentRef<Component>>& out) {
         collect(child.get(), out);
 }
 
+void Scene::collect(Node* node, std::vector<Listed>& out) {
+    if (!node->active_self())
+        return;
+    for (auto& c : node->components())
+        out.push_back({c.get(), c->id()});
+    for (auto& child : node->children())
+        collect(child.get(), out);
+}
+
 void Scene::step(double real_dt) {
     g_current = this;
     ++m_frames;
@@ -118,19 +127,39 @@ void Scene::step(double real_dt) {
     run_hooks(FramePhase::Input, dt);
     run_hooks(FramePhase::Physics, dt);
 
-    std::vector<ComponentRef<Component>> components;
-    collect(m_root.get(), components);
-    for (Component* c : components) {
-        if (!c || c->m_started || c->destroy_pending() || !c->is_active_and_enabled())
+    // The list of the last frame serves while no node has been added, moved, removed, switched
+    // on or off and no component added or removed since. While that holds, every listed
+    // component still exists and its node is active in the hierarchy (the list holds only those),
+    // so only its own flags need a look; once a hook changes the tree, each is checked in full.
+    // (Taken out of the scene while in use: a hook that runs a frame of its own gathers its own.)
+    std::vector<Listed> components = std::move(m_listed);
+    const std::uint64_t listed = Node::hierarchy_version();
+    if (m_listed_version != listed || components.empty()) {
+        components.clear();
+        collect(m_root.get(), components);
+        m_listed_version = listed;
+    }
+    auto usable = [listed](const Listed& l) -> Component* {
+        if (Node::hierarchy_version() == listed)
+            return l.component->m_enabled ? l.component : nullptr;
+        return Component::is_live(l.id) && l.component->is_active_and_enabled() ? l.component : nullptr;
+    };
+    for (const Listed& l : components) {
+        if (Node::hierarchy_version() == listed && l.component->m_started)
+            continue; // started already (a started component never starts again)
+        Component* c = usable(l);
+        if (!c || c->m_started || c->destroy_pending())
             continue;
         c->m_started = true;
         guarded("on_start", c, [&] { c->on_start(); });
     }
-    for (Component* c : components) {
-        if (!c || !c->m_started || c->destroy_pending() || !c->is_active_and_enabled())
+    for (const Listed& l : components) {
+        Component* c = usable(l);
+        if (!c || !c->m_updates || !c->m_started || c->destroy_pending())
             continue;
         guarded("on_update", c, [&] { c->on_update(dt); });
     }
+    m_listed = std::move(components);
 
     m_routines.resume_all(Time::instance().time(), Time::instance().unscaled_time());
     run_hooks(FramePhase::Late, dt);
@@ -146,6 +175,7 @@ void Scene::flush_node(Node* node) {
         if (child->m_destroy_pending) {
             auto owned = std::move(children[i]);
             children.erase(children.begin() + static_cast<std::ptrdiff_t>(i));
+            Node::hierarchy_changed();
             owned->m_parent = nullptr;
             owned.reset(); // its destructor stops routines and calls on_destroyed
             continue;
@@ -158,6 +188,7 @@ void Scene::flush_node(Node* node) {
         if (comps[i]->destroy_pending()) {
             auto owned = std::move(comps[i]);
             comps.erase(comps.begin() + static_cast<std::ptrdiff_t>(i));
+            Node::hierarchy_changed();
             owned->stop_all_routines();
             owned->disable_for_destroy();
             if (owned->m_created)
@@ -228,6 +259,7 @@ void Scene::clear() {
     while (m_root->child_count() > 0) {
         auto owned = std::move(m_root->m_children.back());
         m_root->m_children.pop_back();
+        Node::hierarchy_changed();
         owned->m_parent = nullptr;
         owned.reset();
     }

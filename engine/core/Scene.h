@@ -80,6 +80,12 @@ public:
 
 private:
     void collect(Node* node, std::vector<ComponentRef<Component>>& out);
+    // A component of the frame's list and its id (to tell whether it still exists).
+    struct Listed {
+        Component* component;
+        ComponentId id;
+    };
+    void collect(Node* node, std::vector<Listed>& out);
     void flush_node(Node* node);
     void run_hooks(FramePhase phase, float dt);
     template <typename F>
@@ -100,6 +106,10 @@ private:
     std::uint64_t m_next_hook = 1;
     std::vector<std::pair<std::uint64_t, std::function<bool()>>> m_back_listeners;
     std::uint64_t m_frames = 0;
+    // The components of the active tree in hierarchy order, as of Node::hierarchy_version()
+    // m_listed_version; gathered again only when the tree has changed since.
+    std::vector<Listed> m_listed;
+    std::uint64_t m_listed_version = 0;
 };
 
 } // namespace engine

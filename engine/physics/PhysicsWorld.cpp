@@ -87,8 +87,14 @@ public:
             m_world = parent ? parent->world_matrix() : Affine{};
             m_inverse = m_world.inverse();
             m_rotation = parent ? parent->world_rotation() : 0.0f;
+            m_size = parent ? parent->rect_size() : Vec2{0, 0};
         }
         return m_world;
+    }
+    // A child's local position, its parent's rectangle worked out once for all its children.
+    Vec3 local_position_of(const Node* node) {
+        world_of(node->parent());
+        return node->local_position_in(m_size);
     }
     const Affine& inverse_of(const Node* parent) {
         world_of(parent);
@@ -103,10 +109,12 @@ private:
     const Node* m_node = reinterpret_cast<const Node*>(1); // nothing cached yet
     Affine m_world, m_inverse;
     float m_rotation = 0;
+    Vec2 m_size{0, 0};
 };
 
 Vec2 world_position_of(const Node* node, ParentCache& cache) {
-    return cache.world_of(node->parent()).apply(node->local_position().xy());
+    const Vec2 local = cache.local_position_of(node).xy();
+    return cache.world_of(node->parent()).apply(local);
 }
 
 float world_rotation_of(const Node* node, ParentCache& cache) {
@@ -419,7 +427,7 @@ void PhysicsWorld::catch_up() {
             }
         } else if (!live) {
             continue;
-        } else if (node->parent() != rb->m_synced_parent || differs(node->local_position().xy(), rb->m_synced_local) ||
+        } else if (node->parent() != rb->m_synced_parent || differs(cache.local_position_of(node).xy(), rb->m_synced_local) ||
                    std::fabs(node->local_rotation() - rb->m_synced_rotation) > kMovedEpsilon) {
             // Code moved the node: the body goes with it.
             rb->m_body->set_transform(world_position_of(node, cache), world_rotation_of(node, cache));
@@ -428,7 +436,7 @@ void PhysicsWorld::catch_up() {
             continue;
         }
         rb->m_synced_parent = node->parent();
-        rb->m_synced_local = node->local_position().xy();
+        rb->m_synced_local = cache.local_position_of(node).xy();
         rb->m_synced_rotation = node->local_rotation();
     }
 
@@ -523,11 +531,11 @@ void PhysicsWorld::sync_nodes() {
         Node* node = rb->node();
         const Node* parent = node->parent();
         Vec2 local = cache.inverse_of(parent).apply(body->position());
-        node->set_local_position({local, node->local_position().z});
+        node->set_local_position({local, cache.local_position_of(node).z});
         if (!rb->m_def.fixed_rotation)
             node->set_local_rotation(body->angle() - cache.rotation_of(parent));
         rb->m_synced_parent = parent;
-        rb->m_synced_local = node->local_position().xy();
+        rb->m_synced_local = cache.local_position_of(node).xy();
         rb->m_synced_rotation = node->local_rotation();
     }
 }

@@ -14,7 +14,9 @@ SdlRaster* SdlPage::raster(SDL_Renderer* renderer, SDL_Surface* canvas, RasterOp
         return m_raster.get();
     // Through SDL, which also reaches the pages packed inside an Android app.
     SurfacePtr picture(IMG_Load(m_file.c_str()));
-    picture = to_picture(std::move(picture));
+    // The raster converts RGBA (as PNG pages load) itself, straight into its texture.
+    if (picture && picture->format->format != SDL_PIXELFORMAT_ABGR8888)
+        picture = to_picture(std::move(picture));
     if (!picture) {
         m_failed = true;
         log_warning(
@@ -27,13 +29,14 @@ SdlRaster* SdlPage::raster(SDL_Renderer* renderer, SDL_Surface* canvas, RasterOp
     // cost more to walk than it saves, and a page of backgrounds alone is copied, never blended.
     options.plan = false;
     options.direct_blit = options.direct_blit && !m_opaque;
-    m_raster = SdlRaster::create(renderer, picture.get(), options);
+    SDL_Surface* decoded = picture.get();
+    m_raster = SdlRaster::create(renderer, decoded, options, &picture);
     if (!m_raster) {
         m_failed = true;
         log_warning(
             "sprite page '{}': the renderer refused a {} x {} picture ({}); its sprites are rasterised "
             "from their files",
-            m_file, picture->w, picture->h, SDL_GetError());
+            m_file, decoded->w, decoded->h, SDL_GetError());
         return nullptr;
     }
     picture.reset();

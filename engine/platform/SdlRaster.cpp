@@ -45,16 +45,29 @@ bool software_renderer(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+// 32-bit pictures with alpha in the top byte: ours, and what the PNG loader gives.
+bool straight_32(const SDL_Surface* picture) {
+    return picture->format->format == kPictureFormat || picture->format->format == SDL_PIXELFORMAT_ABGR8888;
+}
+
 // A streaming texture holding the picture, for a software renderer, which keeps a streaming
-// texture's pixels as one surface and hands them out when it is locked.
+// texture's pixels as one surface and hands them out when it is locked. The picture's pixels are
+// converted straight into it: no picture of our own format is made on the way.
 SDL_Texture* readable_texture(SDL_Renderer* renderer, SDL_Surface* picture) {
-    if (picture->format->format != kPictureFormat || !software_renderer(renderer))
+    if (!straight_32(picture) || !software_renderer(renderer))
         return nullptr;
     SDL_Texture* texture = make_texture(renderer, SDL_TEXTUREACCESS_STREAMING, picture->w, picture->h);
     if (!texture)
         return nullptr;
     bool locked = SDL_MUSTLOCK(picture) && SDL_LockSurface(picture) == 0;
-    bool ok = SDL_UpdateTexture(texture, nullptr, picture->pixels, picture->pitch) == 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool ok = SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0;
+    if (ok) {
+        ok = SDL_ConvertPixels(picture->w, picture->h, picture->format->format, picture->pixels, picture->pitch,
+                               kPictureFormat, pixels, pitch) == 0;
+        SDL_UnlockTexture(texture);
+    }
     if (locked)
         SDL_UnlockSurface(picture);
     if (!ok) {
@@ -66,11 +79,18 @@ SDL_Texture* readable_texture(SDL_Renderer* renderer, SDL_Surface* picture) {
 
 } // namespace
 
-std::unique_ptr<SdlRaster> SdlRaster::create(SDL_Renderer* renderer, SDL_Surface* picture, RasterOptions options) {
+std::unique_ptr<SdlRaster> SdlRaster::create(SDL_Renderer* renderer, SDL_Surface* picture, RasterOptions options,
+                                             SurfacePtr* spare) {
     SDL_Texture* texture = options.readable ? readable_texture(renderer, picture) : nullptr;
     bool readable = texture != nullptr;
-    if (!texture)
+    if (!texture && picture->format->format != kPictureFormat) {
+        // The renderer would keep the picture's own channel order, which it copies more slowly.
+        SurfacePtr ours(SDL_ConvertSurfaceFormat(picture, kPictureFormat, 0));
+        if (ours)
+            texture = SDL_CreateTextureFromSurface(renderer, ours.get());
+    } else if (!texture) {
         texture = SDL_CreateTextureFromSurface(renderer, picture);
+    }
     if (!texture)
         return nullptr;
     std::unique_ptr<SdlRaster> r(new SdlRaster());
@@ -81,13 +101,18 @@ std::unique_ptr<SdlRaster> SdlRaster::create(SDL_Renderer* renderer, SDL_Surface
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     r->m_content = {0, 0, picture->w, picture->h};
-    if (picture->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    if (straight_32(picture)) {
         bool locked = SDL_MUSTLOCK(picture) && SDL_LockSurface(picture) == 0;
         r->m_content = visible_bounds(picture, r->m_visible_pixels);
         if (locked)
             SDL_UnlockSurface(picture);
     }
-    if (options.direct_blit) {
+    if (options.direct_blit && spare && *spare && spare->get() == picture && straight_32(picture)) {
+        // SDL encodes a picture for the canvas' format whatever its own: the picture itself will do.
+        r->m_encoded = std::move(*spare);
+        SDL_SetSurfaceBlendMode(r->m_encoded.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceRLE(r->m_encoded.get(), 1);
+    } else if (options.direct_blit) {
         r->m_encoded.reset(SDL_ConvertSurfaceFormat(picture, kPictureFormat, 0));
         if (r->m_encoded) {
             SDL_SetSurfaceBlendMode(r->m_encoded.get(), SDL_BLENDMODE_BLEND);

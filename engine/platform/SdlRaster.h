@@ -48,7 +48,11 @@ struct RasterTarget {
 class SdlRaster {
 public:
     // Uploads an ARGB8888 picture; none (logged by the caller) when the renderer refuses it.
-    static std::unique_ptr<SdlRaster> create(SDL_Renderer* renderer, SDL_Surface* picture, RasterOptions options);
+    // A picture in another 32-bit order (RGBA, as PNG files load) is converted on the way.
+    // spare: the picture itself, which may become the copy for direct blits (then taken), saving
+    // a copy of it.
+    static std::unique_ptr<SdlRaster> create(SDL_Renderer* renderer, SDL_Surface* picture, RasterOptions options,
+                                             SurfacePtr* spare = nullptr);
     // A raster whose pixels change at run time: a streaming texture, always blended, with no
     // opacity plan, margins or encoded copy (they would go stale with every change).
     static std::unique_ptr<SdlRaster> create_editable(SDL_Renderer* renderer, SDL_Surface* picture);

@@ -284,6 +284,7 @@ void SdlRenderDevice::warn_once(const std::string& what, const std::string& text
 
 SdlRenderStats SdlRenderDevice::stats() const {
     SdlRenderStats out{m_raster_stats.made, m_texts->stats().rendered, m_finished};
+    out.text_bytes = m_texts->bytes();
     out.frames_reused = m_frames_reused;
     out.hidden_draws = m_hidden_draws;
     for (const auto& [file, page] : m_pages) {
@@ -559,6 +560,7 @@ void SdlRenderDevice::end_frame() {
     }
 
     ++m_frame;
+    m_texts->set_frame(m_frame);
     m_clear = m_list.clear_colour();
     // The clear waits for the first draw: a background that covers the canvas makes it redundant.
     m_clear_pending = true;
@@ -675,6 +677,7 @@ bool SdlRenderDevice::opaque_cover(const ImageDraw& d) {
 }
 
 void SdlRenderDevice::trim_pictures() {
+    std::size_t held = m_texts->bytes() + m_upright.bytes();
     if (m_frame > kRasterIdleFrames) {
         for (auto& [path, texture] : m_textures)
             texture->trim(m_frame - kRasterIdleFrames);
@@ -687,8 +690,16 @@ void SdlRenderDevice::trim_pictures() {
         for (auto& [file, page] : m_pages)
             if (page->resident() && page->last_used() < m_frame - kPageIdleFrames)
                 page->release();
+    if (m_frame > kTextIdleFrames)
+        m_texts->trim(m_frame - kTextIdleFrames);
     if (m_frame % 120 == 0)
         m_fonts->trim();
+#if defined(__GLIBC__)
+    // Text pictures are small blocks from the heap, which glibc keeps once freed when others
+    // still sit above them: a closed pop-up's labels left megabytes of it unused.
+    if (held > m_texts->bytes() + m_upright.bytes() + (1u << 20))
+        malloc_trim(0);
+#endif
 }
 
 // --- debug lines ---

@@ -32,6 +32,7 @@ struct SdlRenderStats {
     std::uint64_t pages_loaded = 0;   // packed atlas pages decoded and uploaded so far
     std::size_t pages_resident = 0;   // pages held now
     std::size_t picture_bytes = 0;    // pixel memory of the pages and rasters held now (texts aside)
+    std::size_t text_bytes = 0;       // pixel memory of the text pictures held now
     std::uint64_t frames_reused = 0;  // frames that would have shown the last one again, not drawn
     std::uint64_t hidden_draws = 0;   // pictures and texts under an opaque picture over the canvas
 };
@@ -93,6 +94,8 @@ public:
     // Frames a page may go undrawn before it is given back (a pop-up closed, a game left): about
     // two seconds, so a pop-up opened again at once finds its pages still there.
     static constexpr std::uint64_t kPageIdleFrames = 120;
+    // Texts are given back as pages are: the menu's and the current game's are drawn every frame.
+    static constexpr std::uint64_t kTextIdleFrames = kPageIdleFrames;
 
 private:
     SdlRenderDevice() = default;

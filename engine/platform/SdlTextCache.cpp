@@ -251,6 +251,7 @@ const TextBlock* SdlTextCache::block(SDL_Renderer* renderer, const TextKeyView& 
     if (found != m_index.end()) {
         if (same(found->second->key, key)) {
             m_entries.splice(m_entries.begin(), m_entries, found->second);
+            found->second->last_used = m_frame;
             return found->second->block.get();
         }
         // Two texts with one hash: the newer one takes the place.
@@ -269,7 +270,8 @@ const TextBlock* SdlTextCache::block(SDL_Renderer* renderer, const TextKeyView& 
     e.key = key;
     e.key.text = e.text;
     e.key.font = e.font;
-    e.bytes = made->raster ? made->raster->bytes() : 0;
+    e.bytes = made->raster ? made->raster->bytes() + made->raster->encoded_bytes() : 0;
+    e.last_used = m_frame;
     e.block = std::move(made);
     m_bytes += e.bytes;
     m_index[h] = m_entries.begin();
@@ -280,6 +282,16 @@ const TextBlock* SdlTextCache::block(SDL_Renderer* renderer, const TextKeyView& 
         m_entries.pop_back();
     }
     return e.block.get();
+}
+
+void SdlTextCache::trim(std::uint64_t unused_since) {
+    // Most recently used first: the unused ones are at the back.
+    while (!m_entries.empty() && m_entries.back().last_used < unused_since) {
+        Entry& last = m_entries.back();
+        m_bytes -= last.bytes;
+        m_index.erase(last.hash);
+        m_entries.pop_back();
+    }
 }
 
 std::optional<std::pair<int, int>> SdlTextCache::measure(const TextKeyView& key) {

@@ -58,6 +58,12 @@ public:
     std::optional<std::pair<int, int>> measure(const TextKeyView& key);
 
     const TextStats& stats() const { return m_stats; }
+    // Pixel memory of the text pictures held now (their copies for direct blits included).
+    std::size_t bytes() const { return m_bytes; }
+    // The frame texts drawn from now on were drawn in.
+    void set_frame(std::uint64_t frame) { m_frame = frame; }
+    // Drops the texts not drawn since the given frame: a closed pop-up's labels, a counter's old values.
+    void trim(std::uint64_t unused_since);
 
 private:
     struct Layout;
@@ -71,11 +77,13 @@ private:
         TextKeyView key; // its views point into text and font above
         std::unique_ptr<TextBlock> block;
         std::size_t bytes;
+        std::uint64_t last_used = 0;
     };
     SdlFontCache& m_fonts;
     std::list<Entry> m_entries; // most recently used first
     std::unordered_map<std::uint64_t, std::list<Entry>::iterator> m_index;
     std::size_t m_bytes = 0;
+    std::uint64_t m_frame = 0;
     // Sizes of recently measured texts, which layout code may ask for every frame.
     struct Measured {
         std::string text;

@@ -256,6 +256,7 @@ int Monkey::run(std::int64_t count, std::uint64_t seed) {
     std::map<Action, std::int64_t> done;
     const auto started = std::chrono::steady_clock::now();
     for (std::int64_t i = 1; i <= count; ++i) {
+        report_marker();
         Action action = pick_action();
         std::string what;
         std::optional<std::string> broken;
@@ -440,17 +441,26 @@ std::optional<std::string> Monkey::act(Action action, std::string& what) {
         what = fmt::format("save marker {}", m_marker);
         if (auto broken = line(fmt::format("store set {} int {}", kMarkerKey, m_marker)))
             return broken;
-        // Printed once the store has confirmed the save: a process killed after this line must
-        // find it. A save that failed or went only to memory is no promise.
-        if (m_runner.host().store_last_save_written())
-            m_runner.out() << "monkey: marker " << m_marker << " saved\n" << std::flush;
-        else
-            m_runner.out() << "monkey: marker " << m_marker << " not saved (the store did not write it)\n"
-                           << std::flush;
+        m_unreported_marker = m_marker;
+        report_marker();
         return std::nullopt;
     }
     }
     return std::nullopt;
+}
+
+void Monkey::report_marker() {
+    // Printed once the store's writer has put the save in the file: a process killed after this
+    // line must find it. Until then it is asked again before each action (a later marker
+    // replaces it). A save that failed or went only to memory is no promise.
+    if (m_unreported_marker == 0 || m_runner.host().store_last_save_pending())
+        return;
+    if (m_runner.host().store_last_save_written())
+        m_runner.out() << "monkey: marker " << m_unreported_marker << " saved\n" << std::flush;
+    else
+        m_runner.out() << "monkey: marker " << m_unreported_marker << " not saved (the store did not write it)\n"
+                       << std::flush;
+    m_unreported_marker = 0;
 }
 
 bool Monkey::answered(Button* button) {

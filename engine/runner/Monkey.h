@@ -90,6 +90,7 @@ private:
     std::optional<std::string> tap(Vec2 point);
     std::optional<std::string> restart();
     std::optional<std::string> check_now();
+    void report_marker();
     std::optional<std::string> expect_answered(Vec2 point);
     std::string unanswered_message(const std::string& name, Vec2 point) const;
     int report(std::int64_t action, const std::string& what, const std::string& broken);
@@ -106,6 +107,7 @@ private:
     std::uint64_t m_seed = 0;
     std::size_t m_log_cursor = 0;
     int m_marker = 0;
+    int m_unreported_marker = 0; // saved, not yet confirmed written or not
     bool m_ads = false;
     std::set<std::string> m_reached; // the controls tapped, by path
     bool m_journal = false;          // the host keeps a journal of this run

@@ -625,8 +625,8 @@ void add_builtin_script_commands(ScriptRunner& runner) {
 
     // --- the store ---
     add({"store", "set|delete ...", refuse("store needs set or delete"), {}});
-    add({"store set", "KEY int|float|text VALUE",
-         words(2, {3}, "store set needs KEY int|float|text VALUE", [](const Words& w) -> Why {
+    add({"store set", "KEY int|float|text|hex VALUE",
+         words(2, {3}, "store set needs KEY int|float|text|hex VALUE", [](const Words& w) -> Why {
              const std::string& kind = w[3].text;
              double d = 0;
              long long ll = 0;
@@ -639,8 +639,11 @@ void add_builtin_script_commands(ScriptRunner& runner) {
                  return "store set float needs a number";
              if (kind == "float" && std::fabs(d) > std::numeric_limits<float>::max())
                  return "store set float is beyond the range of a float, got '" + w[4].text + "'";
-             if (kind != "int" && kind != "float" && kind != "text")
-                 return "store set needs the kind int, float or text";
+             std::string why;
+             if (kind == "hex" && !bytes_from_hex(w[4].text, why))
+                 return "store set hex needs a text as hex digits: " + why;
+             if (kind != "int" && kind != "float" && kind != "text" && kind != "hex")
+                 return "store set needs the kind int, float, text or hex";
              return std::nullopt;
          }),
          [](ScriptRunner& r, const ScriptLine& line) {
@@ -652,6 +655,9 @@ void add_builtin_script_commands(ScriptRunner& runner) {
                  r.host().store_set(w[2].text, static_cast<int>(v));
              } else if (kind == "float") {
                  r.host().store_set(w[2].text, static_cast<float>(number(w[4].text)));
+             } else if (kind == "hex") { // a text the script reader cannot give back as written
+                 std::string why;
+                 r.host().store_set(w[2].text, *bytes_from_hex(w[4].text, why));
              } else {
                  r.host().store_set(w[2].text, w[4].text);
              }

@@ -57,6 +57,8 @@ public:
     // Whether the last store_set or store_delete reached the file (false for a store in memory
     // or a save that failed): only such a save survives the process.
     virtual bool store_last_save_written() { return true; }
+    // The store's writer has not finished with that save yet: ask again after a frame.
+    virtual bool store_last_save_pending() { return false; }
     virtual std::vector<std::pair<std::string, StoredValue>> store_all() = 0;
     // The keys changed since the last save; none when the host cannot tell (everything was
     // deleted since, or the host keeps no such record).

@@ -1,5 +1,6 @@
 #include "engine/runner/SessionRecorder.h"
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpReplay.h"
 #include "engine/runner/ScriptRunner.h"
@@ -70,17 +71,42 @@ std::optional<RecordedHttpAnswer> read_http_answer(const std::vector<ScriptWord>
         result.body = w[5].text;
         return out;
     }
-    const std::string& hex = w[5].text;
+    std::string bad;
+    auto body = bytes_from_hex(w[5].text, bad);
+    if (!body)
+        return refuse("http answer: " + bad);
+    result.body = std::move(*body);
+    return out;
+}
+
+std::string hex_text(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        hex += kDigits[c >> 4];
+        hex += kDigits[c & 15];
+    }
+    return hex;
+}
+
+std::optional<std::string> bytes_from_hex(std::string_view hex, std::string& why) {
     auto digit = [](char c) {
         return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
     };
-    if (hex.size() % 2 != 0)
-        return refuse("http answer: the hex body has an odd number of digits");
+    if (hex.size() % 2 != 0) {
+        why = "the hex text has an odd number of digits";
+        return std::nullopt;
+    }
+    std::string out;
+    out.reserve(hex.size() / 2);
     for (std::size_t i = 0; i < hex.size(); i += 2) {
         const int hi = digit(hex[i]), lo = digit(hex[i + 1]);
-        if (hi < 0 || lo < 0)
-            return refuse("http answer: the hex body holds '" + hex.substr(i, 2) + "'");
-        result.body += static_cast<char>(hi * 16 + lo);
+        if (hi < 0 || lo < 0) {
+            why = "the hex text holds '" + std::string(hex.substr(i, 2)) + "'";
+            return std::nullopt;
+        }
+        out += static_cast<char>(hi * 16 + lo);
     }
     return out;
 }
@@ -95,6 +121,7 @@ bool SessionRecorder::open(const std::filesystem::path& file, std::uint64_t seed
     m_open = true;
     m_in_memory = false;
     m_file = file;
+    m_bytes = 0;
     write("# A recorded session: every frame and every input, replayed from a fresh data folder.\n" +
           replay_header(file.filename().string(), seed, clock));
     m_clock = static_cast<double>(clock.to_seconds());
@@ -144,6 +171,14 @@ void SessionRecorder::write(const std::string& text) {
         return;
     }
     m_out << text;
+    // The runner refuses a script past its size limit: say so once, when the recording passes it
+    // (about 2.5 hours of window frames, less with much dragging), and keep the rest for reading.
+    const std::uintmax_t limit = file_size_cap(FileKind::Script);
+    if (m_bytes <= limit && m_bytes + text.size() > limit)
+        log_warning("record: {} has passed {} MB, the most the runner reads from a script; the rest is "
+                    "recorded, but only a copy cut below that size replays",
+                    m_file.string(), limit >> 20);
+    m_bytes += text.size();
     // A session that ends in a crash is the one most worth replaying: it loses at most the last
     // half second of lines.
     const auto now = std::chrono::steady_clock::now();
@@ -200,11 +235,7 @@ void SessionRecorder::http_answer(std::uint64_t number, const HttpResult& result
         decided(fmt::format("http answer {} {} text {}", number, result.status, script_word(result.body)));
         return;
     }
-    std::string hex;
-    hex.reserve(result.body.size() * 2);
-    for (unsigned char c : result.body)
-        hex += fmt::format("{:02x}", c);
-    decided(fmt::format("http answer {} {} hex {}", number, result.status, hex));
+    decided(fmt::format("http answer {} {} hex {}", number, result.status, hex_text(result.body)));
 }
 
 void SessionRecorder::setting(const std::string& text) { begin(text); }
@@ -250,12 +281,29 @@ void SessionRecorder::app_event(RunnerAppEvent e) {
 }
 
 void SessionRecorder::store_set(const std::string& key, const StoredValue& value) {
+    if (!m_open)
+        return;
+    if (!is_plain_script_text(key)) {
+        log_warning("record: the stored key '{}' cannot be written in a script; the replay goes on without it", key);
+        return;
+    }
     if (auto* i = std::get_if<int>(&value))
         begin(fmt::format("store set {} int {}", script_word(key), *i));
     else if (auto* f = std::get_if<float>(&value))
         begin(fmt::format("store set {} float {:.9g}", script_word(key), *f));
-    else
-        begin(fmt::format("store set {} text {}", script_word(key), script_word(std::get<std::string>(value))));
+    else if (const auto& text = std::get<std::string>(value); is_plain_script_text(text))
+        begin(fmt::format("store set {} text {}", script_word(key), script_word(text)));
+    else // a backslash, a control character, "${": the script reader would not give it back
+        begin(fmt::format("store set {} hex {}", script_word(key), hex_text(text)));
+}
+
+void SessionRecorder::starting_store(const std::vector<std::pair<std::string, StoredValue>>& values) {
+    if (!m_open || values.empty())
+        return;
+    commit();
+    write("# The store this session started from.\n");
+    for (const auto& [key, value] : values)
+        store_set(key, value);
 }
 
 void SessionRecorder::store_delete(const std::string& key) { begin("store delete " + script_word(key)); }

@@ -21,6 +21,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -51,6 +53,10 @@ public:
     void app_event(RunnerAppEvent e);
     void ad_mode(const std::string& kind, const std::string& mode);
     void store_set(const std::string& key, const StoredValue& value); // by a script or a tool
+    // The store as the session found it, before its first boot, as `store set` lines: a replay
+    // writes the same values into its fresh data folder, so a player's session with progress
+    // replays from that progress.
+    void starting_store(const std::vector<std::pair<std::string, StoredValue>>& values);
     void store_delete(const std::string& key);
     void layout(const std::filesystem::path& file);
     // A setting of the replay itself ("ads replay on"), written as it stands.
@@ -80,6 +86,7 @@ private:
     std::int64_t m_frames = 0;
     double m_clock = 0; // where frames alone would have left the local clock
     std::chrono::steady_clock::time_point m_last_flush{};
+    std::uintmax_t m_bytes = 0; // written to the file so far
 };
 
 // The words of an `http answer` line as http_answer writes them ("http answer 3 200 text \"...\"",
@@ -101,5 +108,10 @@ std::string script_word(const std::string& text);
 // Whether script_word keeps the text exactly: printable ASCII and line breaks, no backslash and
 // no "${" (which the reader would take for a captured value).
 bool is_plain_script_text(const std::string& text);
+
+// Bytes as lowercase hex digits (for texts that script_word cannot keep), and back: none, with
+// `why` set, for an odd number of digits or a character that is not one.
+std::string hex_text(std::string_view bytes);
+std::optional<std::string> bytes_from_hex(std::string_view hex, std::string& why);
 
 } // namespace engine

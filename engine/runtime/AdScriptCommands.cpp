@@ -5,6 +5,7 @@
 #include "engine/runner/ScriptRunner.h"
 #include "engine/runtime/Application.h"
 
+#include <charconv>
 #include <ostream>
 
 namespace engine {
@@ -34,6 +35,29 @@ void add_ad_script_commands(ScriptRunner& runner, Application& app) {
                             auto mode = read(line, error);
                             app.set_ad_mode(line.words[1].text == "rewarded" ? AdKind::Rewarded : AdKind::Interstitial,
                                             *mode);
+                            return 0;
+                        }});
+
+    // Recordings start with it; a video shown counts down from it.
+    auto read_seconds = [](const ScriptLine& line) -> std::optional<float> {
+        const auto& w = line.words;
+        if (w.size() != 3)
+            return std::nullopt;
+        const std::string& t = w[2].text;
+        float s = 0;
+        auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), s);
+        if (ec != std::errc() || end != t.data() + t.size() || !(s >= 0.1f && s <= 3600))
+            return std::nullopt;
+        return s;
+    };
+    runner.add_command({"ads video-seconds", "S",
+                        [read_seconds](const ScriptLine& line) -> std::optional<std::string> {
+                            if (!read_seconds(line))
+                                return std::string("ads video-seconds needs the seconds a video plays, 0.1 to 3600");
+                            return std::nullopt;
+                        },
+                        [&app, read_seconds](ScriptRunner&, const ScriptLine& line) {
+                            app.set_ad_video_seconds(*read_seconds(line));
                             return 0;
                         }});
 

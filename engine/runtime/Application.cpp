@@ -152,6 +152,8 @@ bool Application::start() {
             m_recorder->setting("http replay on");
             for (AdKind kind : {AdKind::Rewarded, AdKind::Interstitial})
                 m_recorder->ad_mode(kind_word(kind), m_ad_modes[static_cast<int>(kind)].to_string());
+            // The outcomes come from the recording, but a video's countdown is on screen.
+            m_recorder->setting(fmt::format("ads video-seconds {}", settings().get_float("ads_sim_video_seconds")));
         }
     }
 
@@ -160,6 +162,9 @@ bool Application::start() {
     if (!opened.ok && !opened.read_only) // a read-only store has said what it does itself
         log_error("the store runs in memory this session; progress will not be kept ({})", opened.message);
     KeyValueStore::set_instance(m_store.get());
+    // A player's session starts from their progress; the replay starts from a fresh folder.
+    if (m_recorder)
+        m_recorder->starting_store(store_all());
 
     RenderDeviceOptions options;
     options.headless = m_def.headless;
@@ -236,7 +241,7 @@ void Application::start_ad_sdk() {
     config.seed = static_cast<std::uint32_t>(seed ^ (seed >> 32));
     config.load_delay = settings().get_float("ads_sim_load_delay");
     config.fill_rate = settings().get_float("ads_sim_fill_rate");
-    config.video_length = settings().get_float("ads_sim_video_seconds");
+    config.video_length = m_video_seconds.value_or(settings().get_float("ads_sim_video_seconds"));
     m_ads = std::make_unique<SimulatedAdSdk>(*m_scene, config);
     for (AdKind kind : {AdKind::Rewarded, AdKind::Interstitial})
         if (m_ads->mode(kind) != m_ad_modes[static_cast<int>(kind)])
@@ -257,6 +262,13 @@ void Application::set_ads_replaying(bool on) {
     m_ads_replaying = on;
     if (m_ads)
         m_ads->set_replaying(on);
+}
+
+void Application::set_ad_video_seconds(float seconds) {
+    record([&](SessionRecorder& r) { r.setting(fmt::format("ads video-seconds {}", seconds)); });
+    m_video_seconds = seconds;
+    if (m_ads)
+        m_ads->set_video_length(seconds);
 }
 
 void Application::ad_outcome(AdKind kind, AdOutcome outcome) {
@@ -356,8 +368,12 @@ void Application::shutdown() {
         m_audio->detach();
     m_events.reset();
     m_scene.reset();
-    // Everything in memory is rebuilt on the next boot: cached layouts and atlases too.
-    Resources::instance().clear_cache();
+    if (m_store)
+        (void)m_store->flush();
+    // Everything in memory is rebuilt on the next boot: cached layouts and atlases too (unless
+    // the assets are known not to change between boots, as in a simulation of many boots).
+    if (!m_def.keep_resources)
+        Resources::instance().clear_cache();
 }
 
 void Application::step_frame(double dt) {
@@ -377,6 +393,8 @@ void Application::update_frame(double dt) {
         dt = std::max(std::round(dt * 1e5) / 1e5, 1e-5);
     record([&](SessionRecorder& r) { r.frame(dt); });
     m_scene->step(dt);
+    if (m_store)
+        m_store->poll();
     record([](SessionRecorder& r) { r.after_frame(); });
 }
 
@@ -392,6 +410,9 @@ void Application::app_event(RunnerAppEvent e) {
     switch (e) {
     case RunnerAppEvent::Pause:
         m_scene->send_pause(true);
+        // A paused app may be killed without another word: what the game saved must be in the file.
+        if (m_store)
+            (void)m_store->flush();
         break;
     case RunnerAppEvent::Resume:
         m_scene->send_pause(false);
@@ -406,6 +427,8 @@ void Application::app_event(RunnerAppEvent e) {
         break;
     case RunnerAppEvent::Quit:
         m_scene->send_quit();
+        if (m_store)
+            (void)m_store->flush();
         break;
     case RunnerAppEvent::Back:
         m_scene->send_back();
@@ -449,13 +472,21 @@ void Application::store_set(const std::string& key, const StoredValue& value) {
         m_store->set_float(key, *f);
     else
         m_store->set_string(key, std::get<std::string>(value));
-    m_last_save_written = m_store->save().written;
+    m_last_save_ticket = m_store->save().ticket;
 }
 
 void Application::store_delete(const std::string& key) {
     record([&](SessionRecorder& r) { r.store_delete(key); });
     m_store->delete_key(key);
-    m_last_save_written = m_store->save().written;
+    m_last_save_ticket = m_store->save().ticket;
+}
+
+bool Application::store_last_save_written() {
+    return m_store->state_of(m_last_save_ticket) == StoreSaveState::Written;
+}
+
+bool Application::store_last_save_pending() {
+    return m_store->state_of(m_last_save_ticket) == StoreSaveState::Writing;
 }
 
 std::optional<std::vector<std::string>> Application::store_unsaved_keys() {

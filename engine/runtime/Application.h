@@ -42,6 +42,9 @@ struct ApplicationDef {
     // Where the session is recorded as a replay script; empty for none. Recording fixes the seed
     // and the clock (from entropy and the system when not given) so that a replay can repeat them.
     std::filesystem::path record_file;
+    // Keeps the parsed layouts, files and atlases from one boot to the next instead of reading
+    // them again (many boots over the same assets; a new process never keeps them).
+    bool keep_resources = false;
     // Builds the game into a fresh scene; false when it cannot (logged by it).
     std::function<bool(Scene&)> boot;
     // Hooks for services that live beside the scene (ads, analytics); called after boot and
@@ -83,6 +86,10 @@ public:
     bool ads_replaying() const { return m_ads_replaying; }
     // A recorded outcome for the running network's next decision of that kind.
     void ad_outcome(AdKind kind, AdOutcome outcome);
+    // How long the simulated network's rewarded videos play (the `ads_sim_video_seconds` setting
+    // until this is called), for this boot's network and the later ones. A recording starts with
+    // it, so that its replay counts a video down on screen as the session did.
+    void set_ad_video_seconds(float seconds);
 
     // --- RunnerHost ---
     bool boot() override;
@@ -103,7 +110,8 @@ public:
     std::optional<StoredValue> store_get(const std::string& key) override;
     void store_set(const std::string& key, const StoredValue& value) override;
     void store_delete(const std::string& key) override;
-    bool store_last_save_written() override { return m_last_save_written; }
+    bool store_last_save_written() override;
+    bool store_last_save_pending() override;
     std::vector<std::pair<std::string, StoredValue>> store_all() override;
     std::optional<std::vector<std::string>> store_unsaved_keys() override;
     bool reopen_store() override;
@@ -131,7 +139,7 @@ private:
 
     ApplicationDef m_def;
     std::unique_ptr<KeyValueStore> m_store;
-    bool m_last_save_written = false;
+    std::uint64_t m_last_save_ticket = 0; // the last save of a script's store write
     std::unique_ptr<RenderDevice> m_device;
     std::unique_ptr<CanvasRenderer> m_canvas;
     std::unique_ptr<Scene> m_scene;
@@ -148,6 +156,7 @@ private:
     std::optional<std::uint64_t> m_session_seed;
     bool m_store_reopened = false; // since the last boot: the next one is a restart
     bool m_ads_replaying = false;
+    std::optional<float> m_video_seconds; // set by a script: the setting's value is not used
     std::unique_ptr<SessionRecorder> m_recorder; // none when not recording
     std::unique_ptr<SessionRecorder> m_journal;  // none unless the monkey keeps one
     bool m_journal_ads_were_replaying = false;

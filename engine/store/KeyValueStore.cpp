@@ -3,6 +3,7 @@
 #include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
 #include "engine/store/StoreDatabase.h"
+#include "engine/store/StoreWriter.h"
 
 #include <algorithm>
 #include <cassert>
@@ -79,6 +80,7 @@ KeyValueStore& KeyValueStore::instance() {
 KeyValueStore::KeyValueStore() = default;
 
 KeyValueStore::~KeyValueStore() {
+    close();
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -99,7 +101,7 @@ StoreOpenResult KeyValueStore::open(const std::filesystem::path& file,
     }
 
     auto database = std::make_unique<StoreDatabase>();
-    StoreDatabase::Opened opened = database->open(file, checkpoints);
+    StoreDatabase::Opened opened = database->open(file);
     if (opened.failure == StoreDatabase::Failure::Damaged) {
         std::string why;
         if (!move_aside(file, result.moved_to, why)) {
@@ -112,7 +114,7 @@ StoreOpenResult KeyValueStore::open(const std::filesystem::path& file,
             fmt::format("\"{}\" was damaged ({}); it was moved to \"{}\" and a fresh store was started",
                         file.string(), opened.message, result.moved_to.string());
         log_error("store: {}", result.message);
-        opened = database->open(file, checkpoints);
+        opened = database->open(file);
     }
     if (opened.failure == StoreDatabase::Failure::CannotOpen && is_store_file(file)) {
         // A folder or file that cannot be written (a read-only data folder, a full or locked
@@ -137,7 +139,9 @@ StoreOpenResult KeyValueStore::open(const std::filesystem::path& file,
 
     for (StoreEntry& entry : opened.entries)
         m_values.insert_or_assign(std::move(entry.key), std::move(entry.value));
-    m_database = std::move(database);
+    // Everything saved so far went to the file that was closed: saves on this one count on.
+    m_written_through = m_forgotten_through = m_next_ticket;
+    m_writer = std::make_unique<StoreWriter>(std::move(database), file.string(), checkpoints, m_next_ticket);
     m_recovered = result.recovered;
     result.ok = true;
     return result;
@@ -156,7 +160,18 @@ StoreOpenResult KeyValueStore::fall_back_to_memory(StoreOpenResult result, const
 }
 
 void KeyValueStore::close() {
-    m_database.reset();
+    if (m_writer) {
+        m_writer->stop();
+        log_writer_notes();
+        m_written_through = m_writer->written_through();
+        if (m_written_through < m_next_ticket) {
+            m_lost_from = m_written_through + 1;
+            m_lost_through = m_next_ticket;
+        }
+        m_writer.reset();
+    }
+    m_in_flight.clear();
+    m_in_flight_clear = 0;
     m_path.clear();
     m_recovered = false;
     m_read_only = false;
@@ -244,35 +259,104 @@ void KeyValueStore::mark_dirty(std::string_view key) {
 }
 
 StoreSaveResult KeyValueStore::save() {
-    if (!m_database) {
+    if (!m_writer) {
         m_dirty.clear();
         m_cleared = false;
-        return {true, {}, false};
+        return {true, {}, false, ++m_next_ticket};
     }
-    if (!has_unsaved_changes())
-        return {};
-    StoreDatabase& db = *m_database;
-    bool ok = db.begin();
-    if (ok && m_cleared)
-        ok = db.erase_all();
-    for (auto key = m_dirty.begin(); ok && key != m_dirty.end(); ++key) {
-        auto it = m_values.find(*key);
-        ok = it != m_values.end() ? db.put(*key, it->second) : db.erase(*key);
+    poll();
+    if (m_cleared || !m_dirty.empty()) {
+        StoreBatch batch;
+        batch.clear = m_cleared;
+        batch.ticket = ++m_next_ticket;
+        batch.changes.reserve(m_dirty.size());
+        for (const std::string& key : m_dirty) {
+            auto it = m_values.find(key);
+            batch.changes.emplace(key, it != m_values.end() ? std::optional<StoreValue>(it->second) : std::nullopt);
+            m_in_flight.insert_or_assign(key, batch.ticket);
+        }
+        if (m_cleared)
+            m_in_flight_clear = batch.ticket;
+        m_writer->submit(std::move(batch));
+        m_dirty.clear();
+        m_cleared = false;
     }
-    if (ok)
-        ok = db.commit();
-    if (!ok) {
-        StoreSaveResult result{false,
-                               fmt::format("could not save \"{}\": {}; the changes stay pending", m_path.string(),
-                                           db.error()),
-                               false};
-        db.rollback();
-        log_error("store: {}", result.message);
-        return result;
+    StoreSaveResult result;
+    result.ticket = m_next_ticket;
+    result.written = m_writer->written_through() >= m_next_ticket;
+    if (m_writer->failing()) {
+        result.ok = false;
+        result.message = fmt::format("could not save \"{}\": {}; the changes stay queued", m_path.string(),
+                                     m_writer->failure());
     }
-    m_dirty.clear();
-    m_cleared = false;
-    return {};
+    return result;
+}
+
+void KeyValueStore::poll() {
+    if (!m_writer)
+        return;
+    m_writer->hand_over();
+    if (m_writer->has_notes())
+        log_writer_notes();
+    forget_written();
+}
+
+void KeyValueStore::log_writer_notes() {
+    for (StoreWriter::Note& note : m_writer->take_notes())
+        Log::write(note.level, note.text);
+}
+
+void KeyValueStore::forget_written() {
+    const std::uint64_t written = m_writer->written_through();
+    if (written == m_forgotten_through)
+        return;
+    m_forgotten_through = written;
+    for (auto it = m_in_flight.begin(); it != m_in_flight.end();)
+        it = it->second <= written ? m_in_flight.erase(it) : std::next(it);
+    if (m_in_flight_clear <= written)
+        m_in_flight_clear = 0;
+}
+
+StoreSaveState KeyValueStore::state_of(std::uint64_t ticket) const {
+    if (ticket >= m_lost_from && ticket <= m_lost_through && m_lost_from > 0)
+        return StoreSaveState::Lost;
+    if (!m_writer)
+        return ticket <= m_written_through ? StoreSaveState::Written : StoreSaveState::InMemory;
+    if (ticket <= m_writer->written_through())
+        return StoreSaveState::Written;
+    return m_writer->failing() ? StoreSaveState::Failing : StoreSaveState::Writing;
+}
+
+bool KeyValueStore::flush(std::chrono::milliseconds timeout) {
+    (void)save();
+    return wait_for_writer(timeout);
+}
+
+bool KeyValueStore::wait_for_writer(std::chrono::milliseconds timeout) {
+    if (!m_writer)
+        return false;
+    const bool written = m_writer->flush(timeout);
+    poll();
+    if (!written)
+        log_error("store: the saves of \"{}\" are not all written yet ({})", m_path.string(),
+                  m_writer->failing() ? m_writer->failure() : fmt::format("still writing after {} ms", timeout.count()));
+    return written;
+}
+
+std::string KeyValueStore::write_error() const {
+    return m_writer && m_writer->failing() ? m_writer->failure() : std::string();
+}
+
+bool KeyValueStore::writer_failing() const {
+    return m_writer && m_writer->failing();
+}
+
+bool KeyValueStore::has_unsaved_changes() const {
+    return cleared_since_save() || !m_dirty.empty() || (writer_failing() && !m_in_flight.empty());
+}
+
+bool KeyValueStore::cleared_since_save() const {
+    return m_cleared || (writer_failing() && m_in_flight_clear > 0);
 }
 
 std::vector<StoreEntry> KeyValueStore::keys() const {
@@ -286,12 +370,18 @@ std::vector<StoreEntry> KeyValueStore::keys() const {
 
 std::vector<std::string> KeyValueStore::unsaved_keys() const {
     std::vector<std::string> out(m_dirty.begin(), m_dirty.end());
+    if (writer_failing()) {
+        const std::uint64_t written = m_writer->written_through();
+        for (const auto& [key, ticket] : m_in_flight)
+            if (ticket > written && m_dirty.find(key) == m_dirty.end())
+                out.push_back(key);
+    }
     std::sort(out.begin(), out.end());
     return out;
 }
 
 std::uint64_t KeyValueStore::checkpoints_run() const {
-    return m_database ? m_database->checkpoints_run() : 0;
+    return m_writer ? m_writer->checkpoints_run() : 0;
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 // The player's preferences store: ints, floats and texts under string keys, where all progress
-// lives. Reads and writes go to memory at once; save() makes every change since the last save
-// durable in one transaction of <data-dir>/prefs.sqlite. Main thread only.
+// lives. Reads and writes go to memory at once and never touch the disk; save() hands every
+// change since the last save to the writer thread, which puts it in <data-dir>/prefs.sqlite in
+// one transaction. Main thread only (the writer is the store's own business).
 #pragma once
 
 #include "engine/store/StoreTypes.h"
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,7 +19,7 @@
 
 namespace engine {
 
-class StoreDatabase;
+class StoreWriter;
 
 class KeyValueStore {
 public:
@@ -33,8 +35,7 @@ public:
 
     // An empty store in memory until open() is called.
     KeyValueStore();
-    // Stops the checkpoint thread and closes the file. It does not save: changes since the last
-    // save() are dropped.
+    // close()
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -45,10 +46,11 @@ public:
     // the store stays in memory (result.ok is false, an error is logged).
     // Whatever the store held before is dropped.
     StoreOpenResult open(const std::filesystem::path& file, const WalCheckpointerDef& checkpoints = {});
-    // Back to an empty in-memory store; unsaved changes are dropped.
+    // Back to an empty in-memory store. What was saved is written first (the writer's queue is
+    // drained; this waits for the disk); changes since the last save() are dropped.
     void close();
 
-    bool persistent() const { return m_database != nullptr; }
+    bool persistent() const { return m_writer != nullptr; }
     const std::filesystem::path& path() const { return m_path; }
     // The last open() found the file damaged and moved it aside.
     bool recovered() const { return m_recovered; }
@@ -71,21 +73,36 @@ public:
     void delete_key(std::string_view key);
     void delete_all();
 
-    // Writes every change since the last save in one transaction. On failure nothing of it is
-    // written, the changes stay pending for the next save, and the error is logged. A store in
-    // memory (read-only included) has nothing to write and reports ok, with `written` false.
+    // Queues every change since the last save for the writer thread, which writes them in one
+    // transaction, and returns at once (no disk access here). Later saves of a key replace its
+    // queued value. While the disk fails the result is not ok (the writer's error is in the
+    // message and in the log): the changes stay queued and are tried again. A store in memory
+    // (read-only included) has nothing to write and reports ok, with `written` false.
     StoreSaveResult save();
-    bool has_unsaved_changes() const { return m_cleared || !m_dirty.empty(); }
-    // The keys set or deleted since the last save, sorted. After a delete_all that is not saved
-    // yet every key on disk is unsaved too, which this list cannot show: see cleared_since_save().
+    // Main thread, once a frame: logs what the writer reported and forgets confirmed saves.
+    void poll();
+    // Where the save with this ticket stands; Written once the writer has committed it.
+    StoreSaveState state_of(std::uint64_t ticket) const;
+    // save(), then waits until the writer has written everything (true), its attempt failed or
+    // the time is up (false, logged). For pause and quit: a phone may kill a paused app.
+    bool flush(std::chrono::milliseconds timeout = std::chrono::seconds(2));
+    // The same wait without the save: changes since the last save() stay unsaved.
+    bool wait_for_writer(std::chrono::milliseconds timeout = std::chrono::seconds(2));
+    // The writer's last attempt failed (the message says why); empty when it writes.
+    std::string write_error() const;
+
+    bool has_unsaved_changes() const;
+    // The keys set or deleted since the last save, sorted, and while the disk fails those of the
+    // saves not written yet. After a delete_all that is not saved yet every key on disk is
+    // unsaved too, which this list cannot show: see cleared_since_save().
     std::vector<std::string> unsaved_keys() const;
-    bool cleared_since_save() const { return m_cleared; }
+    bool cleared_since_save() const;
 
     // Every key with its kind and value, sorted by key (the `dump store` command lists these).
     std::vector<StoreEntry> keys() const;
     std::size_t size() const { return m_values.size(); }
 
-    // Checkpoints run by the background thread since open(); for diagnostics.
+    // Checkpoints run by the writer thread since open(); for diagnostics.
     std::uint64_t checkpoints_run() const;
 
 private:
@@ -97,14 +114,24 @@ private:
     void set_value(std::string_view key, StoreValue value);
     void mark_dirty(std::string_view key);
     StoreOpenResult fall_back_to_memory(StoreOpenResult result, const std::string& why);
+    bool writer_failing() const;
+    void forget_written();
+    void log_writer_notes();
 
-    std::unique_ptr<StoreDatabase> m_database; // null: in memory
+    std::unique_ptr<StoreWriter> m_writer; // null: in memory
     std::filesystem::path m_path;
     bool m_recovered = false;
     bool m_read_only = false;
     std::unordered_map<std::string, StoreValue, KeyHash, std::equal_to<>> m_values;
     std::unordered_set<std::string, KeyHash, std::equal_to<>> m_dirty; // set or deleted since the last save
     bool m_cleared = false;                                            // delete_all since the last save
+    // Saves handed to the writer and not confirmed yet: each key with the ticket of its last save.
+    std::unordered_map<std::string, std::uint64_t, KeyHash, std::equal_to<>> m_in_flight;
+    std::uint64_t m_in_flight_clear = 0; // ticket of an unconfirmed delete_all, or 0
+    std::uint64_t m_next_ticket = 0;     // the last ticket handed out
+    std::uint64_t m_forgotten_through = 0;
+    std::uint64_t m_written_through = 0; // as of the writer that closed last
+    std::uint64_t m_lost_from = 0, m_lost_through = 0; // saves a failing disk never took
 };
 
 } // namespace engine

@@ -85,6 +85,14 @@ void bind_text(sqlite3_stmt* stmt, int index, std::string_view text) {
 
 } // namespace
 
+const char* store_vfs() {
+#if defined(_WIN32)
+    return nullptr;
+#else
+    return "unix-excl";
+#endif
+}
+
 std::string_view to_string(StoreKind kind) {
     switch (kind) {
     case StoreKind::Int:
@@ -179,8 +187,7 @@ StoreDatabase::Opened StoreDatabase::read_rows_of(const std::filesystem::path& p
     return opened;
 }
 
-StoreDatabase::Opened StoreDatabase::open(const std::filesystem::path& path,
-                                          const WalCheckpointerDef& checkpoints) {
+StoreDatabase::Opened StoreDatabase::open(const std::filesystem::path& path) {
     close();
     m_path = path.string();
     int rc = sqlite3_open_v2(m_path.c_str(), &m_db,
@@ -235,9 +242,10 @@ StoreDatabase::Opened StoreDatabase::open(const std::filesystem::path& path,
                 "store: \"{}\" cannot use a write-ahead log (journal mode is {}); saves will be slower",
                 m_path, mode);
     }
-    // NORMAL in WAL mode: a commit reaches the operating system before save() returns, so a
-    // killed process loses nothing saved; only a power cut can lose the last saves. The size
-    // limit trims a log that a burst of saves has grown, once it is copied back.
+    // NORMAL in WAL mode: a commit reaches the operating system before the writer reports it
+    // written, so a killed process loses nothing saved; only a power cut can lose the last saves.
+    // The size limit trims a log that a burst of saves has grown, once it is copied back. Both
+    // cost syncs and truncates now and then, which is why only the writer thread commits.
     rc = sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=4194304;", nullptr, nullptr,
                       nullptr);
     // The kinds written here come from StoreKind and always pass the table's CHECK; evaluating it
@@ -264,22 +272,15 @@ StoreDatabase::Opened StoreDatabase::open(const std::filesystem::path& path,
         !prepare("DELETE FROM kv WHERE key = ?1", m_erase) || !prepare("DELETE FROM kv", m_erase_all))
         return fail(classify(sqlite3_errcode(m_db)), m_error);
 
-    // The main connection never checkpoints: SQLite's automatic checkpoint would land inside
-    // some save and stall that frame. The checkpointer's own connection does it instead.
+    // Checkpoints are run by the store's writer thread between its commits (see StoreWriter.h),
+    // never by SQLite inside some commit; the hook tells it how long the log has grown.
     sqlite3_wal_autocheckpoint(m_db, 0);
-    std::string why;
-    if (m_checkpointer.start(path, checkpoints, why)) {
-        sqlite3_wal_hook(m_db, &StoreDatabase::on_wal_commit, this);
-    } else {
-        log_warning("store: no background checkpoints for \"{}\" ({}); saves checkpoint now and then", m_path,
-                    why);
-        sqlite3_wal_autocheckpoint(m_db, 1000);
-    }
+    sqlite3_wal_hook(m_db, &StoreDatabase::on_wal_commit, this);
+    m_log_pages = 0;
     return opened;
 }
 
 void StoreDatabase::close() {
-    m_checkpointer.stop();
     for (sqlite3_stmt** stmt : {&m_begin, &m_commit, &m_rollback, &m_put, &m_erase, &m_erase_all}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
@@ -558,8 +559,22 @@ void StoreDatabase::rollback() {
         run(m_rollback);
 }
 
+bool StoreDatabase::checkpoint() {
+    int log_frames = 0;
+    int copied = 0;
+    int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log_frames, &copied);
+    if (rc != SQLITE_OK) {
+        m_error = sqlite3_errmsg(m_db);
+        return false;
+    }
+    // All copied: the next commit starts the log again from its beginning.
+    if (copied >= log_frames)
+        m_log_pages = 0;
+    return true;
+}
+
 int StoreDatabase::on_wal_commit(void* self, sqlite3*, const char*, int frames) {
-    static_cast<StoreDatabase*>(self)->m_checkpointer.note_commit(frames);
+    static_cast<StoreDatabase*>(self)->m_log_pages = frames;
     return SQLITE_OK;
 }
 

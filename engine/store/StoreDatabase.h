@@ -1,9 +1,9 @@
 // The SQLite file behind the key-value store: one table kv(key, kind, value) in WAL mode,
-// written through prepared statements only, with its log checkpointed off the main thread.
+// written through prepared statements only. Opened and read on the caller's thread, then used by
+// one thread at a time (the store's writer thread once it runs).
 #pragma once
 
 #include "engine/store/StoreTypes.h"
-#include "engine/store/WalCheckpointer.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +15,11 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+// The SQLite VFS the store's connections use. On POSIX systems it is "unix-excl": the file
+// belongs to this process alone, so the log's index lives in process memory and a save takes no
+// file locks (seven fcntl calls fewer per save).
+const char* store_vfs();
 
 class StoreDatabase {
 public:
@@ -37,7 +42,7 @@ public:
 
     // Opens (or creates) the database, checks it and reads every row. Rows whose value does not
     // fit their kind are logged and left out of `entries`, but stay in the file.
-    Opened open(const std::filesystem::path& path, const WalCheckpointerDef& checkpoints = {});
+    Opened open(const std::filesystem::path& path);
     // Reads every row of an existing file without writing anything (no log, no new table, no
     // quarantine) and closes it again: for a file in a folder that cannot be written.
     Opened read_only(const std::filesystem::path& path);
@@ -54,7 +59,11 @@ public:
     void rollback();
     const std::string& error() const { return m_error; }
 
-    std::uint64_t checkpoints_run() const { return m_checkpointer.checkpoints_run(); }
+    // Pages in the write-ahead log after the last commit (0 once a checkpoint copied them all).
+    int log_pages() const { return m_log_pages; }
+    // Copies the log back into the database file (never waits: nothing else writes the file).
+    // On false, error() tells why.
+    bool checkpoint();
 
 private:
     Opened fail(Failure failure, std::string message);
@@ -78,7 +87,7 @@ private:
     sqlite3_stmt* m_put = nullptr;
     sqlite3_stmt* m_erase = nullptr;
     sqlite3_stmt* m_erase_all = nullptr;
-    WalCheckpointer m_checkpointer;
+    int m_log_pages = 0;
 };
 
 } // namespace engine

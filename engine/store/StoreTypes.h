@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -45,19 +46,37 @@ struct [[nodiscard]] StoreOpenResult {
 };
 
 struct [[nodiscard]] StoreSaveResult {
+    // False while the writer cannot write the file (the error is in `message`): the changes stay
+    // queued and are tried again.
     bool ok = true;
     std::string message;
-    // Every change is in the file: false for a store in memory, which keeps them only until the
-    // process ends, and for a failed save.
+    // Every change is already in the file. A save hands its changes to the writer thread and
+    // returns at once, so this is true only when nothing was waiting; false for a store in memory,
+    // which keeps changes only until the process ends.
     bool written = true;
+    // This save's number: KeyValueStore::state_of(ticket) tells when it has reached the file.
+    std::uint64_t ticket = 0;
 };
 
-// When the background thread copies the write-ahead log back into the database file.
+// Where one save stands.
+enum class StoreSaveState {
+    Written, // in the file: it survives the process being killed
+    Writing, // queued for the writer thread
+    Failing, // the writer's last attempt failed; it is kept and tried again
+    Lost,    // the store was closed while the disk failed: it never reached the file
+    InMemory // the store runs in memory: it lasts until the process ends
+};
+
+// When the writer thread looks for saves and copies the write-ahead log back into the database file.
 struct WalCheckpointerDef {
     // The log is copied back once it holds this many pages (4 KB each, one per small save).
     int frames_per_checkpoint = 1000;
-    // Saves that never reach that size are copied back after this much quiet time.
+    // Saves that never reach that size are copied back after this much quiet time; then the
+    // writer sleeps until the next save wakes it.
     std::chrono::milliseconds idle_interval{2000};
+    // Until then it looks for new saves this often by itself: a save made while it is awake
+    // costs the main thread no wake-up (see StoreWriter.h).
+    std::chrono::microseconds poll_interval{5000};
 };
 
 } // namespace engine

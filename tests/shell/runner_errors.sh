@@ -36,6 +36,8 @@ check store_roundtrip 0 "" 'boot\nstore set k int 7\nrestart\nexpect store k 7\n
 # The commands the application adds are checked before the script runs, like the built-in ones.
 check ads_malformed 2 "ads needs rewarded|interstitial" 'boot\nwait 1\nads video fill\n'
 check ads_mode_malformed 2 "ads_mode_malformed.play:3" 'boot\nwait 1\nads rewarded sometimes\n'
+check video_seconds_range 2 "ads video-seconds needs the seconds a video plays, 0.1 to 3600" 'boot\nads video-seconds 0\n'
+check video_seconds_word 2 "video_seconds_word.play:2" 'boot\nads video-seconds soon\n'
 check monkey_malformed 2 "monkey needs N [SEED]" 'boot\nwait 1\nmonkey dance\n'
 check exists_absent 0 "" 'boot\nexpect exists Nowhere/btn_Nothing false\nexpect exists Title true\n'
 # A folder where a file belongs is refused, not read as nothing (a false pass) or thrown on.

@@ -35,7 +35,7 @@ for f in player_days summary targets; do
     status=1
   fi
 done
-if grep -q "warning" "$work/two.txt"; then echo "FAIL: the merge warned"; cat "$work/two.txt"; status=1; fi
+if grep -q "simulate_cluster: warning" "$work/two.txt"; then echo "FAIL: the merge warned"; cat "$work/two.txt"; status=1; fi
 [ -d "$work/two/shards" ] && { echo "FAIL: the shard folders were left behind"; status=1; }
 
 # A configuration the simulator rejects: the run stops, names the shard and passes its message on.

@@ -48,6 +48,8 @@ protected:
 
     // A second store opened from this test's file: it sees only what was saved to disk.
     std::unique_ptr<engine::KeyValueStore> open_store_again() {
+        // What the game saved is on its way to the file on the store's writer thread.
+        EXPECT_TRUE(m_store.wait_for_writer());
         auto again = std::make_unique<engine::KeyValueStore>();
         auto opened = again->open(engine::KeyValueStore::file_in(m_dir));
         EXPECT_TRUE(opened.ok) << opened.message;

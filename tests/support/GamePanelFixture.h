@@ -3,8 +3,8 @@
 // ads, analytics and audio, taps through an event system and frames advanced by hand.
 //
 // A test class picks its ad stand-in as the template argument, sets the switches below in its
-// constructor, and adds its own steps in before_boot() (the store is open, the shell not yet made)
-// and after_boot() (the manager and the panel manager exist).
+// constructor, may give a shell of its own (shell()), and adds its own steps in before_boot() (the
+// store is open, the shell not yet made) and after_boot() (the manager and the panel manager exist).
 #pragma once
 
 #include "engine/core/Node.h"
@@ -14,6 +14,8 @@
 #include "game/reward_layer/ShellTestSupport.h"
 #include "reward_layer/MG_GamePanelType.h"
 #include "support/GameFixture.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <filesystem>
@@ -61,12 +63,14 @@ protected:
         (void)shipped;
         return PA_ASSETS_DIR;
     }
+    // The layout booted: the game manager over its panel roots (ShellTestSupport.h's by default).
+    virtual nlohmann::json shell() { return shell_test::shell_layout(); }
     virtual void before_boot() {}
     virtual void after_boot() {}
 
     // The shell with the game manager and the panel manager on it (again after a scene clear).
     void BootShell() {
-        root = engine::resources().instantiate_layout(shell_test::shell_layout(), scene.root(), "test shell");
+        root = engine::resources().instantiate_layout(shell(), scene.root(), "test shell");
         ASSERT_NE(root, nullptr);
         manager = VevozuVuzeve::MG_Manager::Instance;
         ui = VevozuVuzeve::UI::MG_UIManager::Instance;
@@ -99,6 +103,7 @@ protected:
         events->inject(engine::PointerPhase::Up, p);
         frames(1);
     }
+    void Tap(const engine::Component* c) { Tap(c->node()); }
     void Seconds(double s) { frames(static_cast<int>(std::lround(s * kFps))); }
 
     // The reward pop-ups of earlier wins closed, as a player claims them.
@@ -112,6 +117,9 @@ protected:
 
     static bool Shown(const engine::Node* n) { return n && n->active_in_hierarchy(); }
     static bool Shown(const engine::Component* c) { return c && c->node()->active_in_hierarchy(); }
+
+    // The game's own assets folder, whatever assets_root() chose for the test.
+    const std::filesystem::path& shipped_assets() const { return m_assets; }
 
     const shell_test::Trace& trace() const { return shell_test::trace(); }
     void clear_trace() { shell_test::trace().clear(); }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace VevozuVuzeve::UI {
 
@@ -79,7 +81,13 @@ void MG_ScratchCoating::Attach(engine::Image* image) {
     const int w = std::max(1, static_cast<int>(std::lround(size.x)));
     const int h = std::max(1, static_cast<int>(std::lround(size.y)));
     m_mask = engine::PixelMask(w, h);
-    m_foil = MakeFoil(w, h);
+    // Every card of a size has the same foil; it is painted once (it costs milliseconds) and
+    // copied for the cards after.
+    static std::map<std::pair<int, int>, std::vector<std::uint32_t>> foils;
+    auto foil = foils.find({w, h});
+    if (foil == foils.end())
+        foil = foils.emplace(std::make_pair(w, h), MakeFoil(w, h)).first;
+    m_foil = foil->second;
     m_pixels = m_foil;
     m_texture = engine::PixelTexture::create("scratch coating", w, h);
     // Without a device (headless tests) the image keeps drawing nothing; the mask still tracks.

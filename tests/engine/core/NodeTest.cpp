@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <utility>
+
 using namespace engine;
 
 namespace {
@@ -250,4 +254,42 @@ TEST(SceneTest, CurrentSceneFollowsCreationAndSurvivesOutOfOrderDestruction) {
     c->root()->create_child("n")->add_component<Tag>();
     c.reset();
     EXPECT_EQ(Scene::current(), nullptr);
+}
+
+// Lists and look-ups kept between frames are trusted only while hierarchy_version stays the same:
+// every change that moves a node in or out of a list or a path search must move it.
+TEST(NodeTest, EveryChangeOfTheTreeMovesTheHierarchyVersion) {
+    Scene scene;
+    Node* a = scene.root()->create_child("a");
+    Node* b = scene.root()->create_child("b");
+    Node* c = b->create_child("c");
+    Tag* tag = c->add_component<Tag>();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a child added", [&] { a->create_child("d"); }},
+        {"a component added", [&] { a->add_component<Other>(); }},
+        {"switched off", [&] { b->set_active(false); }},
+        {"switched on", [&] { b->set_active(true); }},
+        {"reordered", [&] { b->set_as_first_sibling(); }},
+        {"moved under another parent", [&] { c->set_parent(a); }},
+        {"renamed", [&] { c->set_name("renamed"); }},
+        {"a component removed", [&] {
+             c->remove_component(tag);
+             scene.flush_destroyed();
+         }},
+        {"a node destroyed", [&] {
+             a->find_child("d")->destroy();
+             scene.flush_destroyed();
+         }},
+        {"taken out of the tree", [&] { (void)c->detach(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const std::uint64_t before = Node::hierarchy_version();
+        change();
+        EXPECT_NE(Node::hierarchy_version(), before) << what;
+    }
+    // Moving a node and changing its size leave the tree as it is.
+    const std::uint64_t before = Node::hierarchy_version();
+    a->set_local_position({10, 20, 0});
+    a->set_size_delta({5, 5});
+    EXPECT_EQ(Node::hierarchy_version(), before);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 
 namespace engine {
 inline std::ostream& operator<<(std::ostream& os, const Color& c) {
@@ -62,6 +63,8 @@ protected:
         for (char& c : name)
             if (c == '/')
                 c = '_'; // parameterised tests have slashes in their names
+        // The process id keeps two test runs on one machine (two checkouts) out of each other's folders.
+        name += "_" + std::to_string(::getpid());
         dir = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

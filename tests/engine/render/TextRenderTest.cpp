@@ -189,6 +189,30 @@ TEST_F(TextRenderTest, UnchangedTextIsRenderedOnce) {
     EXPECT_EQ(device->stats().texts_rendered, 3u);
 }
 
+// A label no longer drawn (its pop-up closed, a counter's old value) gives its memory back after a
+// while; one drawn every frame stays, and the other comes back when drawn again.
+TEST_F(TextRenderTest, UndrawnTextsAreGivenBack) {
+    auto frame = [&](bool both) {
+        device->begin_frame(kBlack);
+        device->draw_text(text("Gold 120", {100, 1000, 600, 100}));
+        if (both)
+            device->draw_text(text("Spin the wheel", {100, 500, 600, 100}));
+        device->end_frame();
+    };
+    frame(true);
+    std::size_t both = device->stats().text_bytes;
+    ASSERT_GT(both, 0u);
+    for (std::uint64_t i = 0; i < engine::SdlRenderDevice::kTextIdleFrames + 60; ++i)
+        frame(false);
+    std::size_t one = device->stats().text_bytes;
+    EXPECT_GT(one, 0u) << "the text drawn every frame stays";
+    EXPECT_LT(one, both);
+    EXPECT_EQ(device->stats().texts_rendered, 2u);
+    frame(true);
+    EXPECT_EQ(device->stats().texts_rendered, 3u);
+    EXPECT_EQ(device->stats().text_bytes, both);
+}
+
 TEST_F(TextRenderTest, OutlineSurroundsTheLetters) {
     Rect r{100, 1000, 600, 160};
     TextDraw d = text("Gold", r);

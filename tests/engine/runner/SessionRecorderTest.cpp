@@ -2,7 +2,9 @@
 // clock moves as exact advances, values quoted so the script reader reads them back.
 #include "engine/runner/SessionRecorder.h"
 
+#include "engine/core/FileRead.h"
 #include "engine/core/LocalClock.h"
+#include "engine/core/Log.h"
 #include "engine/runner/Script.h"
 #include "engine/runner/ScriptRunner.h"
 
@@ -179,6 +181,73 @@ TEST(SessionRecorderWordsTest, PlainTextsComeBackFromTheScriptReaderAsTheyWere) 
     }
 }
 
+TEST_F(SessionRecorderTest, TheStartingStoreIsWrittenBeforeTheFirstBootAndReadsBackExactly) {
+    // A player's progress, damaged texts included: the replay's fresh store must end up equal.
+    const std::vector<std::pair<std::string, StoredValue>> store = {
+        {"MG_Gold", 6000},
+        {"currentCash", 0.1f},
+        {"MG_SignState", std::string("1000000")},
+        {"note", std::string("say \"hi\"\nnow")},
+        {"path", std::string("C:\\saves\\n")},
+        {"price", std::string("${GOLD}")},
+        {"raw", std::string("nul\0\r\xff", 6)},
+    };
+    auto with_bad_key = store;
+    with_bad_key.emplace_back("bad\\key", 1); // a key no script line can give back: left out
+    recorder.starting_store(with_bad_key);
+    recorder.boot();
+    frame(ScriptRunner::kFrameTime);
+
+    Script script;
+    ScriptParseError error;
+    const std::string written = text();
+    ASSERT_TRUE(parse_script(written, script, error)) << error.message << "\n" << written;
+    std::vector<std::pair<std::string, StoredValue>> read;
+    bool booted = false;
+    for (const auto& line : script.lines) {
+        const auto& w = line.words;
+        if (w[0].text == "boot")
+            booted = true;
+        if (w[0].text != "store")
+            continue;
+        EXPECT_FALSE(booted) << "the store is written before the first boot: " << line.source;
+        ASSERT_EQ(w.size(), 5u) << line.source;
+        const std::string& kind = w[3].text;
+        if (kind == "int")
+            read.emplace_back(w[2].text, std::stoi(w[4].text));
+        else if (kind == "float")
+            read.emplace_back(w[2].text, std::strtof(w[4].text.c_str(), nullptr));
+        else if (kind == "text")
+            read.emplace_back(w[2].text, w[4].text);
+        else {
+            ASSERT_EQ(kind, "hex") << line.source;
+            std::string why;
+            auto bytes = bytes_from_hex(w[4].text, why);
+            ASSERT_TRUE(bytes) << why;
+            read.emplace_back(w[2].text, *bytes);
+        }
+    }
+    EXPECT_EQ(read, store) << written;
+    EXPECT_NE(written.find("store set \"path\" hex 433a5c73617665735c6e\n"), std::string::npos) << written;
+}
+
+TEST(SessionRecorderWordsTest, HexDigitsCarryAnyBytesAndRefuseWhatIsNotHex) {
+    const std::string bytes("\0\x7f\x80\xff" "A", 5);
+    std::string why;
+    EXPECT_EQ(hex_text(bytes), "007f80ff41");
+    EXPECT_EQ(bytes_from_hex("007F80ff41", why), bytes) << "either case";
+    EXPECT_EQ(bytes_from_hex("", why), std::string());
+    struct Case {
+        const char* hex;
+        const char* why;
+    } bad[] = {{"abc", "odd number of digits"}, {"0g", "holds '0g'"}, {"00 1", "holds ' 1'"}};
+    for (const auto& c : bad) {
+        why.clear();
+        EXPECT_FALSE(bytes_from_hex(c.hex, why)) << c.hex;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.hex << ": " << why;
+    }
+}
+
 TEST_F(SessionRecorderTest, FrameLengthsAreWrittenShortAndReadBackExactly) {
     const double lengths[] = {0.01671, 1.0 / 60 + 1e-9, 0.1 + 0.2, 0.25, 1e-5};
     for (double dt : lengths)
@@ -208,6 +277,21 @@ TEST_F(SessionRecorderTest, TheFileHoldsTheSessionWhileItRunsNotOnlyOnceClosed) 
     std::stringstream ss;
     ss << in.rdbuf();
     EXPECT_NE(ss.str().find("seed 42\n"), std::string::npos) << ss.str();
+}
+
+TEST_F(SessionRecorderTest, ARecordingPastTheScriptSizeLimitSaysSoOnce) {
+    LogCapture log;
+    const std::string line(64 * 1024, 'x');
+    const auto limit = file_size_cap(FileKind::Script);
+    for (std::uintmax_t written = 0; written < limit - line.size(); written += line.size() + 1)
+        recorder.decided(line);
+    EXPECT_EQ(log.count(LogLevel::Warning), 0u) << "still inside the limit";
+    for (int i = 0; i < 3; ++i)
+        recorder.decided(line);
+    EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "the most the runner reads from a script"));
+    recorder.close();
+    EXPECT_GT(std::filesystem::file_size(file), limit) << "the rest is still written";
 }
 
 TEST(SessionRecorderOpenTest, AFileThatCannotBeWrittenRecordsNothing) {

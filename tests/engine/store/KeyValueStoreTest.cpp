@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <thread>
 
@@ -241,26 +242,47 @@ TEST_F(StoreTest, OpeningAnotherFileDropsWhatTheStoreHeld) {
 }
 
 TEST_F(StoreTest, TheLogIsCopiedIntoTheDatabaseFileInTheBackground) {
-    KeyValueStore store;
-    WalCheckpointerDef def;
-    def.frames_per_checkpoint = 20;
-    def.idle_interval = std::chrono::milliseconds(20);
-    ASSERT_TRUE(store.open(file(), def).ok);
-    for (int i = 1; i <= 300; ++i) {
-        store.set_int("counter", i);
-        ASSERT_TRUE(store.save().ok);
+    // Either trigger alone brings the saves into the database file: a log grown past its limit
+    // (with no quiet spell for an hour; the last commits, fewer than the limit, stay in the log),
+    // or a quiet spell (with a limit never reached: everything is copied).
+    struct Case {
+        const char* name;
+        int frames_per_checkpoint;
+        std::chrono::milliseconds idle_interval;
+        int oldest_counter; // the file alone holds at least this counter
+    };
+    const Case cases[] = {
+        {"the log grows past its limit", 20, std::chrono::hours(1), 300 - 20},
+        {"a quiet spell follows the saves", 1'000'000, std::chrono::milliseconds(20), 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir());
+        fs::create_directories(dir());
+        KeyValueStore store;
+        WalCheckpointerDef def;
+        def.frames_per_checkpoint = c.frames_per_checkpoint;
+        def.idle_interval = c.idle_interval;
+        ASSERT_TRUE(store.open(file(), def).ok);
+        for (int i = 1; i <= 300; ++i) {
+            store.set_int("counter", i);
+            ASSERT_TRUE(store.flush()); // a commit of its own each, so the log grows
+        }
+        // SQLite never checkpoints inside a commit here, so until the writer thread has run a
+        // checkpoint the database file alone (without its -wal) holds no kv rows at all.
+        fs::path copy = dir() / "copy.sqlite";
+        int counter = 0;
+        for (int tries = 0; tries < 500 && counter < c.oldest_counter; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            fs::copy_file(file(), copy, fs::copy_options::overwrite_existing);
+            counter = std::atoi(query_text(copy, "SELECT value FROM kv WHERE key = 'counter'").c_str());
+        }
+        EXPECT_GE(counter, c.oldest_counter);
+        // Counted once SQLite has returned, which may be just after the pages reached the file.
+        for (int tries = 0; tries < 500 && store.checkpoints_run() == 0; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_GT(store.checkpoints_run(), 0u);
     }
-    // The main connection never checkpoints, so until the background thread has run the
-    // database file alone (without its -wal) holds no kv rows at all.
-    fs::path copy = dir() / "copy.sqlite";
-    std::string counter;
-    for (int tries = 0; tries < 500 && counter != "300"; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        fs::copy_file(file(), copy, fs::copy_options::overwrite_existing);
-        counter = query_text(copy, "SELECT value FROM kv WHERE key = 'counter'");
-    }
-    EXPECT_EQ(counter, "300");
-    EXPECT_GT(store.checkpoints_run(), 0u);
 }
 
 TEST(StoreInstanceTest, GameCodeReachesTheStoreThatWasSetOrAnInMemoryOne) {

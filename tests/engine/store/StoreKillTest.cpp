@@ -1,5 +1,5 @@
-// A writer killed without warning (the phone's system ending the game) keeps every saved value,
-// including a save whose several changes must land together.
+// A game killed without warning (the phone's system ending it) keeps every save the store
+// reported written, including a save whose several changes must land together.
 #ifndef _WIN32
 
 #include "StoreFixture.h"
@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include <csignal>
+#include <utility>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +17,11 @@ using namespace store_test;
 
 namespace {
 
-// The child: saves `counter`, `counter_copy` and `note` together again and again, each time
-// telling the parent which counter it saved, with an unsaved change after every save.
-[[noreturn]] void run_writer(const fs::path& file, int report_fd, bool seed_fixed_values) {
+// The child: saves `counter`, `counter_copy` and `note` together again and again, with an
+// unsaved change after every save, and tells the parent each counter the store has confirmed
+// written, as the game's frames would see it: by polling, never waiting (or, with `flush`, by
+// flushing each save as a pause does).
+[[noreturn]] void run_writer(const fs::path& file, int report_fd, bool seed_fixed_values, bool flush) {
     KeyValueStore store;
     StoreOpenResult opened = store.open(file);
     if (!opened.ok || opened.recovered)
@@ -29,15 +33,26 @@ namespace {
         if (!store.save().ok)
             _exit(4);
     }
+    std::vector<std::pair<std::uint64_t, int>> unconfirmed; // ticket, counter
     for (int i = store.get_int("counter") + 1;; ++i) {
         store.set_int("counter", i);
         store.set_int("counter_copy", i);
         store.set_string("note", fmt::format("save {}", i));
-        if (!store.save().ok)
+        StoreSaveResult saved = store.save();
+        if (!saved.ok)
             _exit(4);
+        if (flush && !store.flush())
+            _exit(6);
         store.set_int("counter", -1); // replaced before the next save, so never saved
-        if (write(report_fd, &i, sizeof i) != sizeof i)
-            _exit(5);
+        unconfirmed.emplace_back(saved.ticket, i);
+        store.poll();
+        std::size_t done = 0;
+        while (done < unconfirmed.size() && store.state_of(unconfirmed[done].first) == StoreSaveState::Written) {
+            if (write(report_fd, &unconfirmed[done].second, sizeof(int)) != sizeof(int))
+                _exit(5);
+            ++done;
+        }
+        unconfirmed.erase(unconfirmed.begin(), unconfirmed.begin() + static_cast<std::ptrdiff_t>(done));
     }
 }
 
@@ -47,7 +62,7 @@ TEST_F(StoreTest, AKilledWriterKeepsEverythingSavedBeforeTheKill) {
     int last_reported = 0;
     // Each round kills the writer a little later, so the kill lands at different points of a
     // save (and of a background checkpoint).
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(fmt::format("round {}", round));
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -55,10 +70,10 @@ TEST_F(StoreTest, AKilledWriterKeepsEverythingSavedBeforeTheKill) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             close(fds[0]);
-            run_writer(file(), fds[1], round == 0);
+            run_writer(file(), fds[1], round == 0, round % 2 == 1);
         }
         close(fds[1]);
-        const int reports_wanted = 200 + 300 * round;
+        const int reports_wanted = 200 + 250 * round;
         int reports = 0;
         int value = 0;
         while (reports < reports_wanted && read(fds[0], &value, sizeof value) == sizeof value) {

@@ -304,7 +304,7 @@ TEST_F(StoreTest, AReadOnlyFolderPlaysWithTheSavedProgressAndSaysNothingNewIsSav
             ASSERT_TRUE(store.open(file, {1000000, std::chrono::hours(1)}).ok);
             store.set_int("gold", 1234);
             store.set_string("last_day", "2026-01-05 10:00:00");
-            ASSERT_TRUE(store.save().ok);
+            ASSERT_TRUE(store.flush()) << "in the log before the copy below";
             if (killed) { // what a kill leaves: the file and its log, not yet copied back
                 fs::copy_file(file, dir() / "db");
                 fs::copy_file(file.string() + "-wal", dir() / "wal");

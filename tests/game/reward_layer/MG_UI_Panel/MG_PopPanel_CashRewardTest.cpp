@@ -49,11 +49,11 @@ TEST_F(CashRewardPopupTest, EachModeSetsUpItsButtonAndGiveUp) {
         EXPECT_EQ(p->go_adicon->active_self(), c.videoIcon);
         EXPECT_EQ(p->text_rewardnum->text(), c.amount) << "the amount shown is the amount a press adds";
         EXPECT_FALSE(GiveupTouchable(p));
-        seconds(0.5);
+        Seconds(0.5);
         EXPECT_FALSE(GiveupTouchable(p)) << "the give-up waits a second";
-        seconds(1.2);
+        Seconds(1.2);
         EXPECT_EQ(GiveupTouchable(p), c.giveup);
-        tap(p->btn_giveup);
+        Tap(p->btn_giveup);
         if (c.giveup) {
             frames(10);
             EXPECT_TRUE(Closed(p));
@@ -75,7 +75,7 @@ TEST_F(CashRewardPopupTest, RandomCashInTheBBuildShowsDollarsAndPaysAfterTheVide
     EXPECT_EQ(p->text_reaminTime->text(),
               "Remaining:" + std::to_string(MG_SaveManager::DayMaxExtraRewardTimes));
     const engine::Vec3 icon = p->img_cashIcon->node()->world_position();
-    tap(p->btn_get);
+    Tap(p->btn_get);
     ASSERT_EQ(ads.requests.size(), 1u);
     EXPECT_EQ(ads.requests[0].des, "Get Cash Reward in AdRandom RewardPanel");
     EXPECT_EQ(ads.requests[0].clickTime, 1);
@@ -94,9 +94,9 @@ TEST_F(CashRewardPopupTest, ClaimWithAVideoPaysTheBaseAmount) {
     EXPECT_EQ(p->text_rewardnum->text(), "0.25");
     EXPECT_EQ(p->img_cashIcon->sprite()->name, "MG_Sprite_CashReward_CashIconA");
     EXPECT_FALSE(p->go_redeem->active_self());
-    seconds(2);
+    Seconds(2);
     EXPECT_FALSE(GiveupTouchable(p)) << "a claim offers no way out";
-    tap(p->btn_get);
+    Tap(p->btn_get);
     EXPECT_EQ(manager->Get_Save_Cash(), 25);
     EXPECT_EQ(ads.requests.back().des, "Get Cash Reward in AdClaim RewardPanel");
 }
@@ -104,7 +104,7 @@ TEST_F(CashRewardPopupTest, ClaimWithAVideoPaysTheBaseAmount) {
 TEST_F(CashRewardPopupTest, FreeClaimPaysAtOnceAndTheNextOpeningShowsTheLowerAllowance) {
     MG_PopPanel_CashReward* p = Open(MG_RewardPanelType::FreeClaim, 30, 2);
     const std::string before = p->text_reaminTime->text();
-    tap(p->btn_get);
+    Tap(p->btn_get);
     EXPECT_TRUE(ads.requests.empty());
     EXPECT_EQ(manager->Get_Save_Cash(), 30);
     EXPECT_EQ(p->text_reaminTime->text(), before) << "the line changes at the next opening";
@@ -119,8 +119,8 @@ TEST_F(CashRewardPopupTest, FreeClaimPaysAtOnceAndTheNextOpeningShowsTheLowerAll
 TEST_F(CashRewardPopupTest, WithoutAVideoNothingIsPaid) {
     ads.answer = Answer::NoFill;
     MG_PopPanel_CashReward* p = Open(MG_RewardPanelType::AdClaim, 40, 1);
-    tap(p->btn_get);
-    tap(p->btn_get);
+    Tap(p->btn_get);
+    Tap(p->btn_get);
     ASSERT_EQ(ads.requests.size(), 2u);
     EXPECT_EQ(ads.requests[1].clickTime, 2);
     ASSERT_TRUE(ui->CloseTopPopPanelAsync()); // the ad service gives up from the second press on
@@ -143,14 +143,14 @@ TEST_F(CashRewardPopupTest, WrongTypeOrDoubleModeIsLoggedAndStillOpens) {
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(Logged("Show MG_CashReward Panel Error : rewardType is error."));
     EXPECT_TRUE(IsOnStack(p));
-    tap(p->btn_get);
+    Tap(p->btn_get);
     frames(10);
     EXPECT_EQ(manager->Get_Save_Cash(), 20);
 
     p = Open(MG_RewardPanelType::AdDouble, 20, 2);
     EXPECT_TRUE(Logged("Show MG_CashReward Panel Error : panelType is error."));
     EXPECT_EQ(p->text_get->text(), "Save in wallet") << "the labels of the last opening stay";
-    tap(p->btn_get);
+    Tap(p->btn_get);
     EXPECT_TRUE(Logged("Get MG_Cash Reward Error : panelType is error."));
     EXPECT_TRUE(ads.requests.empty());
     EXPECT_EQ(manager->Get_Save_Cash(), 20);
@@ -168,7 +168,7 @@ TEST_F(CashRewardPopupTest, TheLightPulsesBetweenItsSizesWhileOpen) {
     }
     EXPECT_NEAR(smallest, 1.0f, 0.004f);
     EXPECT_NEAR(largest, 1.3f, 0.004f);
-    tap(p->btn_get);
+    Tap(p->btn_get);
     frames(10);
     const float after = p->trans_light->local_scale().x;
     frames(5);
@@ -178,7 +178,7 @@ TEST_F(CashRewardPopupTest, TheLightPulsesBetweenItsSizesWhileOpen) {
 TEST_F(CashRewardPopupTest, AfterClosingADueGiftIsRolled) {
     manager->hasGift = true;
     MG_PopPanel_CashReward* p = Open(MG_RewardPanelType::FreeClaim, 10, 1);
-    tap(p->btn_get);
+    Tap(p->btn_get);
     frames(20);
     EXPECT_FALSE(manager->hasGift);
     auto* gift = Panel<MG_UIBase>(MG_PopPanelType::GiftPanel);

@@ -28,7 +28,7 @@ TEST_F(GetMoreGoldPopupTest, AVideoPaysAThousandGoldAndFliesIt) {
     MG_PopPanel_GetMoreGold* p = Open();
     EXPECT_FALSE(p->trans_Rot->active_self()) << "the decoration is hidden on every opening";
     const engine::Vec3 icon = p->trans_Icon->world_position();
-    tap(p->btn_ad);
+    Tap(p->btn_ad);
     ASSERT_EQ(ads.requests.size(), 1u);
     EXPECT_EQ(ads.requests[0].des, "Get more gold");
     EXPECT_EQ(ads.requests[0].clickTime, 1);
@@ -46,8 +46,8 @@ TEST_F(GetMoreGoldPopupTest, AVideoPaysAThousandGoldAndFliesIt) {
 TEST_F(GetMoreGoldPopupTest, PressesWithoutAVideoCountUntilThePopupCloses) {
     ads.answer = Answer::NoFill;
     MG_PopPanel_GetMoreGold* p = Open();
-    tap(p->btn_ad);
-    tap(p->btn_ad);
+    Tap(p->btn_ad);
+    Tap(p->btn_ad);
     ASSERT_EQ(ads.requests.size(), 2u);
     EXPECT_EQ(ads.requests[1].clickTime, 2) << "the ad service gives up visibly from 2 on";
     ui->CloseTopPopPanelAsync();
@@ -56,19 +56,19 @@ TEST_F(GetMoreGoldPopupTest, PressesWithoutAVideoCountUntilThePopupCloses) {
     ads.unpaid[0]();
     EXPECT_EQ(manager->Get_Save_Gold(), 0) << "a video that pays after the close pays nothing";
     p = Open();
-    tap(p->btn_ad);
+    Tap(p->btn_ad);
     EXPECT_EQ(ads.requests.back().clickTime, 1);
 }
 
 TEST_F(GetMoreGoldPopupTest, TheCloseButtonFadesInAndClosesQuietly) {
     MG_PopPanel_GetMoreGold* p = Open();
-    seconds(0.8); // about a second after the opening began
+    Seconds(0.8); // about a second after the opening began
     EXPECT_FALSE(CloseTouchable(p));
-    tap(p->btn_close);
+    Tap(p->btn_close);
     EXPECT_TRUE(IsOnStack(p)) << "not touchable before it has faded in";
-    seconds(0.7);
+    Seconds(0.7);
     EXPECT_TRUE(CloseTouchable(p));
-    tap(p->btn_close);
+    Tap(p->btn_close);
     frames(10);
     EXPECT_FALSE(IsOnStack(p));
     EXPECT_EQ(ClickSounds(), 0) << "the close button makes no click";
@@ -77,7 +77,7 @@ TEST_F(GetMoreGoldPopupTest, TheCloseButtonFadesInAndClosesQuietly) {
 
 TEST_F(GetMoreGoldPopupTest, TheConfirmButtonClosesWithoutPaying) {
     MG_PopPanel_GetMoreGold* p = Open();
-    tap(p->btn_is);
+    Tap(p->btn_is);
     frames(10);
     EXPECT_FALSE(IsOnStack(p));
     EXPECT_EQ(ClickSounds(), 1);

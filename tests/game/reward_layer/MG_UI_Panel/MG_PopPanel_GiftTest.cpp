@@ -47,10 +47,10 @@ TEST_F(GiftPopupTest, TheFirstGiftIsFreeAndCannotBeDeclined) {
     EXPECT_FALSE(p->go_adIcon->active_self());
     EXPECT_FALSE(p->text_remaining->node()->active_self());
     EXPECT_FALSE(p->btn_giveup->node()->active_self());
-    seconds(2);
+    Seconds(2);
     EXPECT_FALSE(DeclineTouchable(p));
 
-    tap(p->btn_open);
+    Tap(p->btn_open);
     EXPECT_TRUE(ads.requests.empty()) << "no video for the first gift";
     EXPECT_FALSE(MG_SaveManager::FirstCome());
     EXPECT_EQ(store().get_int(MG_SaveManager::Save_FirstCome_Key, 1), 0) << "kept across restarts";
@@ -62,7 +62,7 @@ TEST_F(GiftPopupTest, TheFirstGiftIsFreeAndCannotBeDeclined) {
     EXPECT_EQ(reward->RewardPanelType, MG_RewardPanelType::FreeClaim);
     EXPECT_EQ(reward->text_rewardNum->text(), "+500");
     EXPECT_EQ(reward->text_buttonText->text(), "Claim");
-    tap(reward->btn_);
+    Tap(reward->btn_);
     EXPECT_EQ(manager->Get_Save_Gold(), 500);
 }
 
@@ -75,7 +75,7 @@ TEST_F(GiftPopupTest, AGoldGiftSpendsAnAllowanceBeforeItsRewardShows) {
     EXPECT_TRUE(p->text_remaining->node()->active_self());
     EXPECT_EQ(p->text_remaining->text(), "Remaining : 3");
 
-    tap(p->btn_open);
+    Tap(p->btn_open);
     ASSERT_EQ(ads.requests.size(), 1u);
     EXPECT_EQ(ads.requests[0].des, "Open Gift , reward is Gold");
     EXPECT_EQ(ads.requests[0].clickTime, 1);
@@ -86,7 +86,7 @@ TEST_F(GiftPopupTest, AGoldGiftSpendsAnAllowanceBeforeItsRewardShows) {
     ASSERT_NE(reward, nullptr);
     EXPECT_TRUE(IsOnStack(reward));
     EXPECT_FALSE(IsOnStack(p));
-    tap(reward->btn_);
+    Tap(reward->btn_);
     EXPECT_EQ(manager->Get_Save_Gold(), 300);
     EXPECT_EQ(MG_SaveManager::TodayExtraRewardTimes(), 2) << "one allowance per gift";
 }
@@ -95,7 +95,7 @@ TEST_F(GiftPopupTest, ACashGiftSpendsItsAllowanceWhenTheCashIsSaved) {
     NotFirstGift();
     MG_SaveManager::set_TodayExtraRewardTimes(3);
     MG_PopPanel_Gift* p = Open(MG_RewardType::Cash, 45);
-    tap(p->btn_open);
+    Tap(p->btn_open);
     EXPECT_EQ(ads.requests[0].des, "Open Gift , reward is Cash");
     EXPECT_EQ(MG_SaveManager::TodayExtraRewardTimes(), 3);
     frames(20);
@@ -104,7 +104,7 @@ TEST_F(GiftPopupTest, ACashGiftSpendsItsAllowanceWhenTheCashIsSaved) {
     EXPECT_TRUE(IsOnStack(cash));
     EXPECT_EQ(cash->RewardPanelType, MG_RewardPanelType::FreeClaim);
     EXPECT_EQ(cash->text_rewardnum->text(), "0.45");
-    tap(cash->btn_get);
+    Tap(cash->btn_get);
     EXPECT_EQ(manager->Get_Save_Cash(), 45);
     EXPECT_EQ(MG_SaveManager::TodayExtraRewardTimes(), 2);
 }
@@ -113,13 +113,13 @@ TEST_F(GiftPopupTest, TheDeclineFadesInAfterTheOpeningAndASecond) {
     NotFirstGift();
     MG_PopPanel_Gift* p = Open(MG_RewardType::Gold, 100); // 10 frames: opened, the second has begun
     EXPECT_TRUE(p->btn_giveup->node()->active_self());
-    seconds(1.0);
+    Seconds(1.0);
     EXPECT_FALSE(DeclineTouchable(p));
-    tap(p->btn_giveup);
+    Tap(p->btn_giveup);
     EXPECT_EQ(Interstitials(), 0) << "a control that has not faded in takes no touch";
-    seconds(0.6);
+    Seconds(0.6);
     EXPECT_TRUE(DeclineTouchable(p));
-    tap(p->btn_giveup);
+    Tap(p->btn_giveup);
     ASSERT_EQ(Interstitials(), 1);
     EXPECT_EQ(ads.requests.back().des, "Giveup Gift , reward is Gold");
     EXPECT_TRUE(p->isGiveup);
@@ -151,8 +151,8 @@ TEST_F(GiftPopupTest, WhatFollowsADecline) {
         const int checks = menu->guideChecks;
         log.clear();
         MG_PopPanel_Gift* p = Open(MG_RewardType::Gold, 100);
-        seconds(1.7);
-        tap(p->btn_giveup);
+        Seconds(1.7);
+        Tap(p->btn_giveup);
         frames(20);
         EXPECT_FALSE(manager->hasGift);
         EXPECT_EQ(IsOnStack(p), c.giftAgain);
@@ -177,11 +177,11 @@ TEST_F(GiftPopupTest, AnOpenedGiftLeavesTheChainToItsRewardPopup) {
     NotFirstGift();
     manager->hasGift = true;
     MG_PopPanel_Gift* p = Open(MG_RewardType::Gold, 100);
-    tap(p->btn_open);
+    Tap(p->btn_open);
     frames(20);
     EXPECT_TRUE(manager->hasGift) << "the gift's own closing runs no chain";
     auto* reward = Panel<MG_PopPanel_Reward>(MG_PopPanelType::MostRewardPanel);
-    tap(reward->btn_);
+    Tap(reward->btn_);
     frames(20);
     EXPECT_FALSE(manager->hasGift) << "the reward pop-up rolled the next gift";
     EXPECT_TRUE(IsOnStack(p));
@@ -190,7 +190,7 @@ TEST_F(GiftPopupTest, AnOpenedGiftLeavesTheChainToItsRewardPopup) {
 TEST_F(GiftPopupTest, AGiftOfAnotherKindIsLoggedAndPaysNothing) {
     NotFirstGift();
     MG_PopPanel_Gift* p = Open(MG_RewardType::Diamond, 5);
-    tap(p->btn_open);
+    Tap(p->btn_open);
     frames(20);
     EXPECT_TRUE(Logged("Open MG_Gift Error : rewardType is error."));
     EXPECT_FALSE(IsOnStack(p));
@@ -202,11 +202,11 @@ TEST_F(GiftPopupTest, ThePressCountKeepsGrowingAcrossOpenings) {
     NotFirstGift();
     ads.answer = Answer::NoFill;
     MG_PopPanel_Gift* p = Open(MG_RewardType::Gold, 100);
-    tap(p->btn_open);
+    Tap(p->btn_open);
     ui->CloseTopPopPanelAsync();
     frames(10);
     p = Open(MG_RewardType::Gold, 100);
-    tap(p->btn_open);
+    Tap(p->btn_open);
     ASSERT_EQ(ads.requests.size(), 2u);
     EXPECT_EQ(ads.requests[0].clickTime, 1);
     EXPECT_EQ(ads.requests[1].clickTime, 2);
@@ -217,12 +217,12 @@ TEST_F(GiftPopupTest, ThePressCountKeepsGrowingAcrossOpenings) {
 TEST_F(GiftPopupTest, TheRaysTurnSlowlyClockwiseWhileOpen) {
     MG_PopPanel_Gift* p = Open(MG_RewardType::Gold, 100);
     const float start = p->trans_light->local_rotation();
-    seconds(2);
+    Seconds(2);
     EXPECT_NEAR(p->trans_light->local_rotation() - start, -8.0f, 0.2f);
     ui->ClosePopPanelAsync(MG_PopPanelType::GiftPanel);
     frames(10);
     const float closed = p->trans_light->local_rotation();
-    seconds(1);
+    Seconds(1);
     EXPECT_EQ(p->trans_light->local_rotation(), closed);
 }
 

@@ -55,7 +55,7 @@ TEST_F(OfferwallPopupTest, ConfirmClosesWithAClickAndTheCloseButtonWaits) {
     MG_PopPanel_Offerwall* p = Show();
     frames(10);
     EXPECT_FALSE(p->trans_Rot->active_self());
-    tap(p->btn_is);
+    Tap(p->btn_is);
     frames(10);
     EXPECT_FALSE(IsOnStack(p));
     EXPECT_EQ(ClickSounds(), 1);
@@ -63,10 +63,10 @@ TEST_F(OfferwallPopupTest, ConfirmClosesWithAClickAndTheCloseButtonWaits) {
     Show();
     frames(10);
     EXPECT_EQ(p->img_close->color().a, 0) << "every opening hides the close button again";
-    tap(p->btn_close);
+    Tap(p->btn_close);
     EXPECT_TRUE(IsOnStack(p));
-    seconds(1.5);
-    tap(p->btn_close);
+    Seconds(1.5);
+    Tap(p->btn_close);
     frames(10);
     EXPECT_FALSE(IsOnStack(p));
     EXPECT_EQ(ClickSounds(), 1) << "the close button makes no click";

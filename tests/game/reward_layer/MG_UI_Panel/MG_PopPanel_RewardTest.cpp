@@ -71,9 +71,9 @@ TEST_F(RewardPopupTest, EachModeSetsUpItsButtonAmountAndLink) {
         EXPECT_NE(p->img_rewardIcon->sprite(), nullptr);
         EXPECT_EQ(p->img_rewardIcon->sprite()->name, "MG_Sprite_Reward_Gold");
         EXPECT_EQ(p->cg_nothanks->alpha(), 0) << "the link is hidden while the pop-up opens";
-        seconds(0.5);
+        Seconds(0.5);
         EXPECT_FALSE(LinkTouchable(p)) << "the link waits a second";
-        seconds(1.2);
+        Seconds(1.2);
         if (c.link) {
             EXPECT_TRUE(LinkTouchable(p));
             EXPECT_EQ(p->text_claim->text(), c.link);
@@ -82,9 +82,9 @@ TEST_F(RewardPopupTest, EachModeSetsUpItsButtonAmountAndLink) {
             EXPECT_EQ(p->cg_nothanks->alpha(), 0);
             EXPECT_FALSE(p->cg_nothanks->blocks_raycasts());
         }
-        tap(p->btn_); // the stand-in pays every video
+        Tap(p->btn_); // the stand-in pays every video
         if (c.mode == MG_RewardPanelType::AdRandom)
-            tap(p->btn_); // random gold is revealed first, then claimed
+            Tap(p->btn_); // random gold is revealed first, then claimed
         frames(10);
         EXPECT_TRUE(Closed(p));
     }
@@ -121,7 +121,7 @@ TEST_F(RewardPopupTest, SpecialTokensComeFreeFirstThenCostAVideo) {
         EXPECT_EQ(p->needAd, c.needAd);
         EXPECT_EQ(p->go_adIcon->active_self(), c.needAd);
         EXPECT_EQ(ButtonPos(p), c.buttonPos);
-        seconds(1.7);
+        Seconds(1.7);
         EXPECT_EQ(LinkTouchable(p), c.needAd) << "the link comes with the video";
         p->GiveupReward(); // close without paying, for the next case
         frames(10);
@@ -132,10 +132,10 @@ TEST_F(RewardPopupTest, FirstSevenSevenSevenClaimIsFreeAndFliesThree) {
     MG_PopPanel_Reward* p = Open(MG_RewardPanelType::AdClaim, MG_RewardType::SSS, 1, 1);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(manager->next_GuidType, MG_Guid_Type::ScratchGuid) << "777 tokens lead to the scratch guide";
-    seconds(2);
+    Seconds(2);
     EXPECT_FALSE(LinkTouchable(p));
     const engine::Vec3 icon = p->img_rewardIcon->node()->world_position();
-    tap(p->btn_);
+    Tap(p->btn_);
     EXPECT_TRUE(ads.requests.empty()) << "no video";
     EXPECT_EQ(manager->Get_Save_777(), 3);
     EXPECT_EQ(MG_SaveManager::Get777Times(), 1);
@@ -154,10 +154,10 @@ TEST_F(RewardPopupTest, GivingUpLaterSevenSevenSevenClaimsPaysNothing) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(manager->next_GuidType, MG_Guid_Type::Null) << "the scratch guide was seen already";
     EXPECT_EQ(p->text_buttonText->text(), "    Random x1~2");
-    tap(p->btn_claim);
+    Tap(p->btn_claim);
     EXPECT_TRUE(ads.requests.empty()) << "the link takes no touch before it has faded in";
-    seconds(1.7);
-    tap(p->btn_claim);
+    Seconds(1.7);
+    Tap(p->btn_claim);
     ASSERT_EQ(ads.requests.size(), 1u);
     EXPECT_FALSE(ads.requests[0].rewarded);
     EXPECT_EQ(ads.requests[0].des, "Givp up SSS Reward in AdClaim RewardPanel");
@@ -169,7 +169,7 @@ TEST_F(RewardPopupTest, GivingUpLaterSevenSevenSevenClaimsPaysNothing) {
 
 TEST_F(RewardPopupTest, DoubleGoldWithAVideoOrItsBaseAmountThroughTheLink) {
     MG_PopPanel_Reward* p = Open(MG_RewardPanelType::AdDouble, MG_RewardType::Gold, 150, 1);
-    tap(p->btn_);
+    Tap(p->btn_);
     ASSERT_EQ(ads.requests.size(), 1u);
     EXPECT_EQ(ads.requests[0].des, "Get Gold Reward in AdDouble RewardPanel");
     EXPECT_EQ(ads.requests[0].clickTime, 1);
@@ -182,8 +182,8 @@ TEST_F(RewardPopupTest, DoubleGoldWithAVideoOrItsBaseAmountThroughTheLink) {
     EXPECT_EQ(manager->Get_Save_Gold(), 300) << "a granted reward is not paid again on closing";
 
     p = Open(MG_RewardPanelType::AdDouble, MG_RewardType::Gold, 150, 1);
-    seconds(1.7);
-    tap(p->btn_claim);
+    Seconds(1.7);
+    Tap(p->btn_claim);
     frames(10);
     EXPECT_TRUE(Closed(p));
     EXPECT_EQ(manager->Get_Save_Gold(), 450);
@@ -192,9 +192,9 @@ TEST_F(RewardPopupTest, DoubleGoldWithAVideoOrItsBaseAmountThroughTheLink) {
 
 TEST_F(RewardPopupTest, RandomGoldIsRevealedThenClaimed) {
     MG_PopPanel_Reward* p = Open(MG_RewardPanelType::AdRandom, MG_RewardType::Gold, 100, 3);
-    seconds(1.7);
+    Seconds(1.7);
     ASSERT_TRUE(LinkTouchable(p));
-    tap(p->btn_);
+    Tap(p->btn_);
     EXPECT_EQ(manager->Get_Save_Gold(), 0) << "the video only reveals the multiple";
     EXPECT_EQ(p->text_rewardNum->text(), "+300");
     EXPECT_EQ(p->text_buttonText->text(), "Claim");
@@ -202,7 +202,7 @@ TEST_F(RewardPopupTest, RandomGoldIsRevealedThenClaimed) {
     EXPECT_EQ(ButtonPos(p), kWithoutLink);
     EXPECT_EQ(p->cg_nothanks->alpha(), 0);
     EXPECT_FALSE(p->cg_nothanks->blocks_raycasts());
-    tap(p->btn_);
+    Tap(p->btn_);
     EXPECT_EQ(RewardedRequests(), 1) << "the claim needs no second video";
     EXPECT_EQ(manager->Get_Save_Gold(), 300);
     frames(10);
@@ -212,7 +212,7 @@ TEST_F(RewardPopupTest, RandomGoldIsRevealedThenClaimed) {
 
 TEST_F(RewardPopupTest, RandomOtherRewardsArePaidRightAfterTheVideo) {
     MG_PopPanel_Reward* p = Open(MG_RewardPanelType::AdRandom, MG_RewardType::Diamond, 5, 2.5f);
-    tap(p->btn_);
+    Tap(p->btn_);
     EXPECT_EQ(manager->Get_Save_Diamond(), 12) << "5 x 2.5 truncated";
     frames(10);
     EXPECT_TRUE(Closed(p));
@@ -221,7 +221,7 @@ TEST_F(RewardPopupTest, RandomOtherRewardsArePaidRightAfterTheVideo) {
 TEST_F(RewardPopupTest, FreeMultipleClaimPaysTheProductAtOnce) {
     MG_PopPanel_Reward* p = Open(MG_RewardPanelType::FreeMutipleClaim, MG_RewardType::Gold, 200, 5);
     EXPECT_EQ(p->text_rewardNum->text(), "+1000");
-    tap(p->btn_);
+    Tap(p->btn_);
     EXPECT_TRUE(ads.requests.empty());
     EXPECT_EQ(manager->Get_Save_Gold(), 1000);
     EXPECT_EQ(ClickSounds(), 1);
@@ -231,7 +231,7 @@ TEST_F(RewardPopupTest, DoubleDiamondsArmTheSlotsGuideUntilItHasBeenSeen) {
     MG_PopPanel_Reward* p = Open(MG_RewardPanelType::AdDouble, MG_RewardType::Diamond, 10, 1);
     EXPECT_EQ(manager->next_GuidType, MG_Guid_Type::SlotsGuid);
     EXPECT_EQ(menu->guideChecks, 0) << "the guide waits for the pop-up to close";
-    tap(p->btn_);
+    Tap(p->btn_);
     frames(10);
     EXPECT_EQ(menu->guideChecks, 1);
 
@@ -242,7 +242,7 @@ TEST_F(RewardPopupTest, DoubleDiamondsArmTheSlotsGuideUntilItHasBeenSeen) {
     EXPECT_EQ(manager->next_GuidType, MG_Guid_Type::Null);
     // Gold in the same mode never arms it.
     MG_SaveManager::set_GuidSlots(false);
-    tap(Panel<MG_PopPanel_Reward>(MG_PopPanelType::MostRewardPanel)->btn_);
+    Tap(Panel<MG_PopPanel_Reward>(MG_PopPanelType::MostRewardPanel)->btn_);
     frames(10);
     Open(MG_RewardPanelType::AdDouble, MG_RewardType::Gold, 10, 1);
     EXPECT_EQ(manager->next_GuidType, MG_Guid_Type::Null);
@@ -280,7 +280,7 @@ TEST_F(RewardPopupTest, EveryRewardTypeIsAddedAndFlownToItsCounter) {
         const int before = c.balance(*manager);
         const std::size_t flights = menu->flights.size();
         MG_PopPanel_Reward* p = Open(MG_RewardPanelType::FreeMutipleClaim, c.type, 3, 2);
-        tap(p->btn_);
+        Tap(p->btn_);
         frames(10);
         EXPECT_TRUE(Closed(p));
         EXPECT_EQ(c.balance(*manager) - before, c.flies ? 6 : 0);
@@ -310,8 +310,8 @@ TEST_F(RewardPopupTest, WithoutAVideoTheCloseStillPaysTheBaseOfRandomAndDouble) 
         manager->Add_Save_Gold(-manager->Get_Save_Gold());
         ads.requests.clear();
         MG_PopPanel_Reward* p = Open(c.mode, MG_RewardType::Gold, 150, 3);
-        tap(p->btn_);
-        tap(p->btn_);
+        Tap(p->btn_);
+        Tap(p->btn_);
         ASSERT_EQ(ads.requests.size(), 2u);
         EXPECT_EQ(ads.requests[0].clickTime, 1);
         EXPECT_EQ(ads.requests[1].clickTime, 2);
@@ -328,10 +328,10 @@ TEST_F(RewardPopupTest, WithoutAVideoTheCloseStillPaysTheBaseOfRandomAndDouble) 
 TEST_F(RewardPopupTest, AVideoThatPaysAfterThePopupHasClosedPaysNothing) {
     ads.answer = Answer::NoFill;
     MG_PopPanel_Reward* p = Open(MG_RewardPanelType::AdDouble, MG_RewardType::Gold, 100, 1);
-    tap(p->btn_);
+    Tap(p->btn_);
     ASSERT_EQ(ads.unpaid.size(), 1u);
-    seconds(1.7);
-    tap(p->btn_claim);
+    Seconds(1.7);
+    Tap(p->btn_claim);
     frames(10);
     ASSERT_TRUE(Closed(p));
     EXPECT_EQ(manager->Get_Save_Gold(), 100);
@@ -364,7 +364,7 @@ TEST_F(RewardPopupTest, AfterClosingAGiftComesFirstThenRateUsThenTheGuide) {
         const int checks = menu->guideChecks;
         log.clear();
         MG_PopPanel_Reward* p = Open(MG_RewardPanelType::FreeClaim, MG_RewardType::Gold, 10, 1);
-        tap(p->btn_);
+        Tap(p->btn_);
         frames(20);
         EXPECT_FALSE(manager->hasGift);
         EXPECT_EQ(manager->willRateus, c.willRateus && c.hasGift) << "one step of the chain per closing";
@@ -395,7 +395,7 @@ TEST_F(RewardPopupTest, ClosingLetsPlinkoDropAgain) {
     MG_MenuPanel::PlinkoSetDroppable = [&](bool on) { switches.push_back(on); };
     MG_PopPanel_Reward* p = Open(MG_RewardPanelType::FreeClaim, MG_RewardType::Gold, 10, 1);
     EXPECT_TRUE(switches.empty());
-    tap(p->btn_);
+    Tap(p->btn_);
     frames(10);
     MG_MenuPanel::PlinkoSetDroppable = nullptr;
     EXPECT_EQ(switches, std::vector<bool>{true});
@@ -403,8 +403,8 @@ TEST_F(RewardPopupTest, ClosingLetsPlinkoDropAgain) {
 
 TEST_F(RewardPopupTest, EveryOpeningStartsFromTheHandOffValues) {
     MG_PopPanel_Reward* p = Open(MG_RewardPanelType::AdDouble, MG_RewardType::Gold, 100, 1);
-    seconds(1.7);
-    tap(p->btn_claim);
+    Seconds(1.7);
+    Tap(p->btn_claim);
     frames(10);
     p = Open(MG_RewardPanelType::AdClaim, MG_RewardType::ScratchTicket, 2, 1);
     EXPECT_FALSE(p->hasLookAd);
@@ -412,7 +412,7 @@ TEST_F(RewardPopupTest, EveryOpeningStartsFromTheHandOffValues) {
     EXPECT_EQ(p->text_claim->text(), "Give up");
     EXPECT_EQ(p->RewardMutiple, 1);
     EXPECT_EQ(p->img_rewardIcon->sprite()->name, "MG_Sprite_Reward_ScratchTicket");
-    tap(p->btn_);
+    Tap(p->btn_);
     EXPECT_EQ(ads.requests.back().des, "Get ScratchTicket Reward in AdClaim RewardPanel");
     EXPECT_EQ(manager->Get_Save_ScratchTicket(), MG_SaveManager::Scratch_DefaultTickets + 2);
 }

@@ -93,7 +93,7 @@ TEST_F(ShopPopupTest, GetButtonsExchangeNothingAndTellTheTruthAboutTheBalance) {
     };
     for (const auto& [button, tip] : presses) {
         manager->str_Tips.clear();
-        tap(button);
+        Tap(button);
         EXPECT_EQ(manager->str_Tips, tip);
         EXPECT_FLOAT_EQ(manager->time_Tips, 1.0f);
     }
@@ -133,7 +133,7 @@ TEST_F(ShopPopupTest, ClosingLetsPlinkoDropAgain) {
     std::vector<bool> switches;
     MG_MenuPanel::PlinkoSetDroppable = [&](bool on) { switches.push_back(on); };
     MG_PopPanel_Shop* shop = Open();
-    tap(shop->btn_back);
+    Tap(shop->btn_back);
     frames(5);
     EXPECT_FALSE(IsOnStack(shop));
     EXPECT_EQ(switches, std::vector<bool>{true});

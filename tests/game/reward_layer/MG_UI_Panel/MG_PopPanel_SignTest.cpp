@@ -86,7 +86,7 @@ TEST_F(SignPopupTest, ANewInstallSignsDayOneForTwoThousandOrSixThousandByVideo) 
     EXPECT_EQ(sign->cg_nothanks->alpha(), 0.0f) << "the link waits a second";
     frames(90);
     EXPECT_EQ(sign->cg_nothanks->alpha(), 1.0f);
-    tap(sign->btn_Sign);
+    Tap(sign->btn_Sign);
     EXPECT_EQ(LastReward(), "0 3 2000 x3") << "gold, free multiple claim, 2000 x 3";
     EXPECT_EQ(MG_SaveManager::LastSignDay(), 1);
     EXPECT_EQ(MG_SaveManager::SignState(), "1000000");
@@ -98,7 +98,7 @@ TEST_F(SignPopupTest, ANewInstallSignsDayOneForTwoThousandOrSixThousandByVideo) 
 TEST_F(SignPopupTest, TheLinkPaysOnceWithoutAVideo) {
     MG_PopPanel_Sign* sign = Open();
     frames(90);
-    tap(sign->btn_Nothanks);
+    Tap(sign->btn_Nothanks);
     EXPECT_TRUE(ads.requests.empty());
     EXPECT_EQ(LastReward(), "0 3 2000 x1");
     EXPECT_EQ(MG_SaveManager::SignState(), "0000000");
@@ -112,9 +112,9 @@ TEST_F(SignPopupTest, LateOrRepeatedVideosDoNotSignTwice) {
     ads.answer = Answer::NoFill;
     MG_PopPanel_Sign* sign = Open();
     frames(90);
-    tap(sign->btn_Sign); // the video does not come (yet)
+    Tap(sign->btn_Sign); // the video does not come (yet)
     ASSERT_EQ(ads.unpaid.size(), 1u);
-    tap(sign->btn_Nothanks);
+    Tap(sign->btn_Nothanks);
     EXPECT_EQ(MG_SaveManager::LastSignDay(), 1);
     frames(30);
     const int rewardNum = manager->RewardNum;
@@ -136,7 +136,7 @@ TEST_F(SignPopupTest, LateOrRepeatedVideosDoNotSignTwice) {
     set_clock("2026-01-06 09:00:00");
     sign = Open();
     frames(90);
-    tap(sign->btn_Sign);
+    Tap(sign->btn_Sign);
     ASSERT_EQ(ads.unpaid.size(), 2u);
     sign->OnAdCallback();
     sign->OnAdCallback();
@@ -150,7 +150,7 @@ TEST_F(SignPopupTest, ASignedDayShowsTheControlsAtOnceAndTheButtonOnlyTellsSo) {
     MG_PopPanel_Sign* sign = Open();
     EXPECT_EQ(sign->cg_nothanks->alpha(), 1.0f);
     EXPECT_EQ(sign->img_close->color(), engine::Color::white());
-    tap(sign->btn_Sign);
+    Tap(sign->btn_Sign);
     EXPECT_TRUE(ads.requests.empty());
     EXPECT_EQ(manager->str_Tips, "You have signed today.");
     frames(30);
@@ -162,7 +162,7 @@ TEST_F(SignPopupTest, AClockSetBackKeepsTheDayShut) {
     StoreProgress(3, "1010000", "2026-01-08 09:00:00");
     MG_PopPanel_Sign* sign = Open();
     frames(90);
-    tap(sign->btn_Nothanks);
+    Tap(sign->btn_Nothanks);
     EXPECT_EQ(MG_SaveManager::LastSignDay(), 3);
     EXPECT_EQ(manager->str_Tips, "You have signed today.");
 }
@@ -197,7 +197,7 @@ TEST_F(SignPopupTest, DamagedProgressIsRepairedAndLogged) {
     MG_PopPanel_Sign* sign = Open();
     EXPECT_EQ(Cell(sign, 0), "2000");
     frames(90);
-    tap(sign->btn_Nothanks);
+    Tap(sign->btn_Nothanks);
     EXPECT_EQ(MG_SaveManager::LastSignDay(), 1);
     EXPECT_EQ(LastReward(), "0 3 2000 x1");
 }
@@ -206,7 +206,7 @@ TEST_F(SignPopupTest, LaterDaysPayScratchTicketsAndDaySevenPaysFiveDollars) {
     StoreProgress(6, "0000000", "2026-01-04 20:00:00");
     MG_PopPanel_Sign* sign = Open();
     frames(90);
-    tap(sign->btn_Sign);
+    Tap(sign->btn_Sign);
     EXPECT_EQ(manager->RewardType, MG_RewardType::Cash);
     EXPECT_EQ(TruncatedAmount(manager->RewardMutiple, manager->RewardNum), 500);
     frames(60);
@@ -216,7 +216,7 @@ TEST_F(SignPopupTest, LaterDaysPayScratchTicketsAndDaySevenPaysFiveDollars) {
     set_clock("2026-01-06 09:00:00");
     sign = Open();
     frames(90);
-    tap(sign->btn_Sign);
+    Tap(sign->btn_Sign);
     EXPECT_EQ(LastReward(), "8 3 1 x5") << "one scratch ticket times five";
     EXPECT_EQ(MG_SaveManager::SignState(), "1000001") << "the eighth sign-in takes the first character again";
 }

@@ -116,7 +116,7 @@ TEST_F(WheelPopupTest, EverySegmentStopsOnItsAngleUnderThePointerAndPaysItsKind)
 TEST_F(WheelPopupTest, SegmentTwoStopsAtTwoHundredAndTenDegreesAndPaysAnAdDoubleScratchTicket) {
     MG_PopPanel_Wheel* wheel = Open();
     ForceNextSpin(2);
-    tap(wheel->btn_Speedup);
+    Tap(wheel->btn_Speedup);
     ASSERT_TRUE(RunUntilPaid(wheel));
     EXPECT_FLOAT_EQ(wheel->rect_wheel->local_rotation(), 210.0f);
     EXPECT_EQ(manager->RewardType, MG_RewardType::ScratchTicket);
@@ -159,7 +159,7 @@ TEST_F(WheelPopupTest, ARollThatFindsNothingSpendsNoTicketAndLeavesTheWheelFree)
     }
     MG_PopPanel_Wheel* wheel = Open();
     const float angle = wheel->rect_wheel->local_rotation();
-    tap(wheel->btn_Speedup);
+    Tap(wheel->btn_Speedup);
     frames(120);
     EXPECT_FALSE(wheel->isRotating);
     EXPECT_EQ(wheel->rewardIndex, -1);
@@ -167,15 +167,15 @@ TEST_F(WheelPopupTest, ARollThatFindsNothingSpendsNoTicketAndLeavesTheWheelFree)
     EXPECT_EQ(MG_SaveManager::WheelTotalPlayTimes(), 0);
     EXPECT_EQ(wheel->rect_wheel->local_rotation(), angle);
     EXPECT_TRUE(Logged(MG_PopPanel_Wheel::NoRollError));
-    tap(wheel->btn_Close);
+    Tap(wheel->btn_Close);
     frames(20);
     EXPECT_FALSE(IsOnStack(wheel)) << "the wheel can still be closed";
 }
 
 TEST_F(WheelPopupTest, CloseWaitsForTheWheelToStopAndNoTicketsClosesOnSpin) {
     MG_PopPanel_Wheel* wheel = Open();
-    tap(wheel->btn_Speedup);
-    tap(wheel->btn_Close);
+    Tap(wheel->btn_Speedup);
+    Tap(wheel->btn_Close);
     frames(10);
     EXPECT_TRUE(IsOnStack(wheel)) << "closing is refused while the wheel turns";
     ASSERT_TRUE(RunUntilPaid(wheel));

@@ -24,7 +24,7 @@
 #include "reward_layer/MG_UIManager.h"
 #include "reward_layer/MG_UI_Panel/MG_MenuPanel.h"
 #include "reward_layer/MG_UI_Panel/MG_UIBase.h"
-#include "support/GameFixture.h"
+#include "support/GamePanelFixture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -118,31 +118,19 @@ inline nlohmann::json shell_layout() {
 
 } // namespace pop_test
 
-class PopPanelFixture : public GameFixture {
+class PopPanelFixture : public GamePanelFixture<pop_test::ScriptedAds> {
 protected:
     using Answer = pop_test::ScriptedAds::Answer;
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        engine::resources().set_root(PA_ASSETS_DIR);
-        engine::register_engine_components();
-        game::register_components();
+    PopPanelFixture() { inject_taps = true; }
+
+    nlohmann::json shell() override { return pop_test::shell_layout(); }
+    void before_boot() override {
         engine::ComponentRegistry::add<pop_test::CountingBurst>("Test_CountingBurst");
-        VevozuVuzeve::Audio::MG_AudioService::SetFactory(
-            [](engine::Node& node) { return node.add_component<VevozuVuzeve::Audio::MG_AudioStandIn>(); });
-        VevozuVuzeve::MG_AdService::SetCurrent(&ads);
-        VevozuVuzeve::MG_AnalyticsSink::SetCurrent(&analytics);
         pop_test::CountingBurst::plays() = 0;
-
-        root = engine::resources().instantiate_layout(pop_test::shell_layout(), scene.root(),
-                                                      "pop-up test shell");
-        ASSERT_NE(root, nullptr);
-        manager = VevozuVuzeve::MG_Manager::Instance;
-        ui = VevozuVuzeve::UI::MG_UIManager::Instance;
-        ASSERT_NE(manager, nullptr);
-        ASSERT_NE(ui, nullptr);
+    }
+    void after_boot() override {
         ASSERT_TRUE(manager->MG_Config.has_value()) << "the shipped configuration did not load";
-
         engine::Node* menuNode = ui->MenuPanelRoot->create_child("MG_MenuPanel");
         menuNode->add_component<engine::CanvasGroup>();
         menu = menuNode->add_component<pop_test::RecordingMenu>();
@@ -154,15 +142,8 @@ protected:
     }
 
     void TearDown() override {
-        if (HasFailure())
-            for (const auto& line : log.lines())
-                std::cerr << "  log: " << line.text << "\n";
-        scene.clear();
-        VevozuVuzeve::MG_AdService::SetCurrent(nullptr);
-        VevozuVuzeve::MG_AnalyticsSink::SetCurrent(nullptr);
-        VevozuVuzeve::Audio::MG_AudioService::SetFactory(nullptr);
+        GamePanelFixture::TearDown();
         engine::resources().clear_cache();
-        GameFixture::TearDown();
     }
 
     // The pop-up of that type once the queue has created it; none before.
@@ -171,24 +152,13 @@ protected:
         return found == ui->LoadedPanel_Dic.end() ? nullptr : dynamic_cast<T*>(found->second.get());
     }
 
-    // A finger down and up on the node's centre, a frame each, as the runner taps.
-    void tap(const engine::Node* node) {
-        const engine::Vec2 p = engine::canvas_center(node);
-        events.inject(engine::PointerPhase::Down, p);
-        frames(1);
-        events.inject(engine::PointerPhase::Up, p);
-        frames(1);
-    }
-    void tap(const engine::Component* c) { tap(c->node()); }
-
-    void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
-
     bool IsOnStack(const VevozuVuzeve::UI::MG_UIBase* panel) const {
         for (const auto& p : ui->Panel_Stack)
             if (p == panel)
                 return true;
         return false;
     }
+    // Shown here also means not faded out by a canvas group: the pop-ups fade their controls in.
     bool Shown(const engine::Node* node) const {
         return node->active_in_hierarchy() && engine::effective_alpha(node) > 0;
     }
@@ -205,12 +175,6 @@ protected:
         return false;
     }
 
-    engine::EventSystem events{scene};
-    engine::Node* root = nullptr;
-    VevozuVuzeve::MG_Manager* manager = nullptr;
-    VevozuVuzeve::UI::MG_UIManager* ui = nullptr;
     pop_test::RecordingMenu* menu = nullptr;
     VevozuVuzeve::Audio::MG_AudioStandIn* audio = nullptr;
-    pop_test::ScriptedAds ads;
-    VevozuVuzeve::MG_AnalyticsRecorder analytics;
 };

@@ -11,6 +11,7 @@
 #include "game/reward_layer/ShellTestSupport.h"
 #include "reward_layer/MG_AudioManager.h"
 #include "reward_layer/MG_PopPanelType.h"
+#include "support/GamePanelFixture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -69,32 +70,22 @@ inline nlohmann::json shell_with_tips(const fs::path& shipped) {
 
 } // namespace popups_test
 
-class PopupFixture : public GameFixture {
+class PopupFixture : public GamePanelFixture<> {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        m_assets = engine::resources().root();
-        engine::resources().set_root(popups_test::assets_dir(m_assets));
-        shell_test::register_test_components();
-        VevozuVuzeve::MG_AdService::SetCurrent(&ads);
-        VevozuVuzeve::MG_AnalyticsSink::SetCurrent(&analytics);
-        if (record_audio)
-            VevozuVuzeve::Audio::MG_AudioService::SetFactory(
-                [](engine::Node& n) { return n.add_component<VevozuVuzeve::Audio::MG_AudioStandIn>(); });
+    PopupFixture() { record_audio = false; }
+
+    std::filesystem::path assets_root(const std::filesystem::path& shipped) override {
+        return popups_test::assets_dir(shipped);
+    }
+    nlohmann::json shell() override { return popups_test::shell_with_tips(shipped_assets()); }
+    void before_boot() override {
         VevozuVuzeve::UI::MG_MenuPanel::PlinkoSetDroppable = [this](bool on) { droppable.push_back(on); };
         m_wasHeadless = engine::os_services().headless();
         engine::os_services().set_headless(true);
         engine::os_services().clear_opened_urls();
         m_storePage = engine::settings().get_string("store_page_url");
-        shell_test::trace().clear();
-
-        root = engine::resources().instantiate_layout(popups_test::shell_with_tips(m_assets), scene.root(),
-                                                      "pop-up test shell");
-        ASSERT_NE(root, nullptr);
-        manager = VevozuVuzeve::MG_Manager::Instance;
-        ui = VevozuVuzeve::UI::MG_UIManager::Instance;
-        ASSERT_NE(manager, nullptr);
-        ASSERT_NE(ui, nullptr);
+    }
+    void after_boot() override {
         ASSERT_TRUE(ui->ShowMenuPanel());
         clear_trace();
         droppable.clear();
@@ -102,19 +93,11 @@ protected:
     }
 
     void TearDown() override {
-        if (HasFailure())
-            for (const auto& line : log.lines())
-                std::cerr << "  log: " << line.text << "\n";
-        scene.clear();
+        GamePanelFixture::TearDown();
         VevozuVuzeve::UI::MG_MenuPanel::PlinkoSetDroppable = nullptr;
-        VevozuVuzeve::Audio::MG_AudioService::SetFactory(nullptr);
-        VevozuVuzeve::MG_AdService::SetCurrent(nullptr);
-        VevozuVuzeve::MG_AnalyticsSink::SetCurrent(nullptr);
         engine::os_services().set_headless(m_wasHeadless);
         engine::os_services().clear_opened_urls();
         engine::settings().set_string("store_page_url", m_storePage);
-        engine::resources().set_root(m_assets);
-        GameFixture::TearDown();
     }
 
     // Enough frames for any opening or closing (the slowest, the settings drawer, takes half a second).
@@ -132,8 +115,6 @@ protected:
         return std::find(ui->Panel_Stack.begin(), ui->Panel_Stack.end(), panel) != ui->Panel_Stack.end();
     }
 
-    const shell_test::Trace& trace() const { return shell_test::trace(); }
-    void clear_trace() { shell_test::trace().clear(); }
     bool traced(const std::string& line) const {
         return std::find(trace().begin(), trace().end(), line) != trace().end();
     }
@@ -150,17 +131,9 @@ protected:
                      : -1;
     }
 
-    // Set in a subclass's constructor: record sounds instead of playing them through MG_AudioManager.
-    bool record_audio = false;
-    engine::Node* root = nullptr;
-    VevozuVuzeve::MG_Manager* manager = nullptr;
-    VevozuVuzeve::UI::MG_UIManager* ui = nullptr;
-    shell_test::RecordingAds ads;
-    VevozuVuzeve::MG_AnalyticsRecorder analytics;
     std::vector<bool> droppable; // every call of Plinko's droppable switch
 
 private:
-    std::filesystem::path m_assets;
     bool m_wasHeadless = false;
     std::string m_storePage;
 };
