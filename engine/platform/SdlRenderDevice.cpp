@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -262,6 +263,7 @@ SdlRenderDevice::~SdlRenderDevice() {
     m_pixel_textures.clear();
     m_packed.clear();
     m_stretched.clear();
+    m_cuts.clear();
     m_pages.clear();
     m_fonts.reset();
     if (m_target)
@@ -604,6 +606,9 @@ void SdlRenderDevice::end_frame() {
         trim_pictures();
     // Stretched parts not drawn in this frame go: a size animation makes a new one every frame.
     std::erase_if(m_stretched, [&](const Stretched& st) { return st.last_used < m_frame; });
+    // Cut parts stay a second after their last draw: a blinking sprite is not cut again each time.
+    if (m_frame % 60 == 0 && m_frame > 60)
+        std::erase_if(m_cuts, [&](const Cut& c) { return c.last_used < m_frame - 60; });
 }
 
 void SdlRenderDevice::draw_list() {
@@ -1126,7 +1131,7 @@ bool SdlRenderDevice::draw_packed(const Placement& at, const ImageDraw& d, const
         return true;
     }
     if (exact) {
-        copy_page_part(at, page, SDL_Rect{src.x + x, src.y + y, w, h}, x, y, tint, part->opaque);
+        copy_page_part(at, part->page, page, SDL_Rect{src.x + x, src.y + y, w, h}, x, y, tint, part->opaque);
         return true;
     }
     SDL_Rect from{src.x + iround(x * fx), src.y + iround(y * fy), std::max(1, iround(w * fx)), std::max(1, iround(h * fy))};
@@ -1134,12 +1139,22 @@ bool SdlRenderDevice::draw_packed(const Placement& at, const ImageDraw& d, const
     return true;
 }
 
-void SdlRenderDevice::copy_page_part(const Placement& at, SdlRaster* page, const SDL_Rect& from, int dx, int dy,
-                                     Tint tint, bool opaque) {
+void SdlRenderDevice::copy_page_part(const Placement& at, const SdlPage* file, SdlRaster* page, const SDL_Rect& from,
+                                     int dx, int dy, Tint tint, bool opaque) {
     // Untinted copies are fastest as they are (a direct blit, or a plain copy of an opaque part);
     // a tinted or faded one is blended onto the canvas rather than by the renderer's generic blitter.
     if (!tint.none() && blend_page_part(at, page, from, dx, dy, tint))
         return;
+    if (tint.none() && !opaque && m_raster_options.direct_blit && m_canvas_blends && page->readable()) {
+        if (SDL_Surface* part = cut(file, page, from)) {
+            // Whatever the renderer still has queued was drawn before this and must land first.
+            SDL_RenderFlush(m_renderer);
+            SDL_SetClipRect(m_canvas.get(), m_clips.empty() ? nullptr : &m_clips.back());
+            SDL_Rect dst{at.x + dx, at.y + dy, from.w, from.h};
+            SDL_BlitSurface(part, nullptr, m_canvas.get(), &dst);
+            return;
+        }
+    }
     page->copy_part(target(), from, at.x + dx, at.y + dy, tint, opaque);
 }
 
@@ -1170,13 +1185,38 @@ bool SdlRenderDevice::blend_page_part(const Placement& at, SdlRaster* page, cons
     return true;
 }
 
-const SDL_Surface* SdlRenderDevice::stretched(const SdlPage* file, SdlRaster* page, const SDL_Rect& from, int w,
-                                              int h, bool nearest) {
+SDL_Surface* SdlRenderDevice::cut(const SdlPage* file, SdlRaster* page, const SDL_Rect& from) {
+    for (Cut& c : m_cuts)
+        if (c.file == file && c.from.x == from.x && c.from.y == from.y && c.from.w == from.w && c.from.h == from.h) {
+            c.last_used = m_frame;
+            return c.pixels.get();
+        }
+    int stride = 0;
+    const std::uint32_t* pixels = page->lock_pixels(stride);
+    if (!pixels)
+        return nullptr;
+    SurfacePtr out = make_picture(from.w, from.h);
+    if (out)
+        for (int y = 0; y < from.h; ++y)
+            std::memcpy(static_cast<Uint8*>(out->pixels) + y * out->pitch,
+                        pixels + static_cast<std::ptrdiff_t>(from.y + y) * stride + from.x,
+                        static_cast<std::size_t>(from.w) * 4);
+    page->unlock_pixels();
+    if (!out)
+        return nullptr;
+    SDL_SetSurfaceBlendMode(out.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(out.get(), 1); // encoded on its first blit
+    m_cuts.push_back(Cut{file, from, m_frame, std::move(out)});
+    return m_cuts.back().pixels.get();
+}
+
+const SdlRenderDevice::Stretched* SdlRenderDevice::stretched(const SdlPage* file, SdlRaster* page,
+                                                             const SDL_Rect& from, int w, int h, bool nearest) {
     for (Stretched& s : m_stretched)
         if (s.file == file && s.nearest == nearest && s.pixels->w == w && s.pixels->h == h && s.from.x == from.x &&
             s.from.y == from.y && s.from.w == from.w && s.from.h == from.h) {
             s.last_used = m_frame;
-            return s.pixels.get();
+            return &s;
         }
     int stride = 0;
     const std::uint32_t* pixels = page->lock_pixels(stride);
@@ -1209,8 +1249,14 @@ const SDL_Surface* SdlRenderDevice::stretched(const SdlPage* file, SdlRaster* pa
     if (!ok)
         return nullptr;
     SDL_SetSurfaceBlendMode(out.get(), SDL_BLENDMODE_BLEND);
-    m_stretched.push_back(Stretched{file, from, nearest, m_frame, std::move(out)});
-    return m_stretched.back().pixels.get();
+    bool opaque = true;
+    for (int y = 0; y < h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < w && opaque; ++x)
+            opaque = (row[x] >> 24) == 0xFF;
+    }
+    m_stretched.push_back(Stretched{file, from, nearest, opaque, m_frame, std::move(out)});
+    return &m_stretched.back();
 }
 
 void SdlRenderDevice::stretch_page_part(const SdlPage* file, SdlRaster* page, const SDL_Rect& from,
@@ -1219,13 +1265,22 @@ void SdlRenderDevice::stretch_page_part(const SdlPage* file, SdlRaster* page, co
     // rectangle of its own rounding.
     PixelBox clip = clip_box();
     bool whole = to.x >= clip.x0 && to.y >= clip.y0 && to.x + to.w <= clip.x1 && to.y + to.h <= clip.y1;
-    const SDL_Surface* picture = nullptr;
+    const Stretched* found = nullptr;
     if (m_canvas && m_canvas_blends && page->readable() && whole && from.w <= 0xFFFF && from.h <= 0xFFFF) {
         SDL_RenderFlush(m_renderer); // what the renderer still has queued lies underneath
-        picture = stretched(file, page, from, to.w, to.h, nearest);
+        found = stretched(file, page, from, to.w, to.h, nearest);
     }
-    if (!picture) {
+    if (!found) {
         page->copy_scaled(m_renderer, from, to, tint, nearest);
+        return;
+    }
+    const SDL_Surface* picture = found->pixels.get();
+    if (nearest && found->opaque && tint.none()) {
+        // The blend of an opaque pixel at full alpha is the pixel itself (a sliced panel's middle).
+        for (int y = 0; y < to.h; ++y)
+            std::memcpy(static_cast<Uint8*>(m_canvas->pixels) + (to.y + y) * m_canvas->pitch + to.x * 4,
+                        static_cast<const Uint8*>(picture->pixels) + y * picture->pitch,
+                        static_cast<std::size_t>(to.w) * 4);
         return;
     }
     if (!nearest && tint.none()) {
@@ -1273,7 +1328,7 @@ void SdlRenderDevice::draw_packed_sliced(const Placement& at, const ImageDraw& d
                 continue;
             SDL_Rect from{src.x + x, src.y + y, w, h};
             if (from.w == to.w && from.h == to.h)
-                copy_page_part(at, page, from, xd[i], yd[j], tint, part.opaque);
+                copy_page_part(at, part.page, page, from, xd[i], yd[j], tint, part.opaque);
             else
                 // Edges and the middle are alike along what is stretched; corners are only
                 // scaled during a size animation and are filtered then.
@@ -1309,7 +1364,7 @@ void SdlRenderDevice::draw_packed_tiled(const Placement& at, const ImageDraw& d,
         for (int dx = 0, sx = sx0; dx < at.w; sx = 0) {
             int cols = std::min(tw - sx, at.w - dx);
             if (exact) {
-                copy_page_part(at, page, SDL_Rect{src.x + sx, src.y + sy, cols, rows}, dx, dy, tint, part.opaque);
+                copy_page_part(at, part.page, page, SDL_Rect{src.x + sx, src.y + sy, cols, rows}, dx, dy, tint, part.opaque);
             } else {
                 SDL_Rect from{src.x + iround(sx * fx), src.y + iround(sy * fy), std::max(1, iround(cols * fx)),
                               std::max(1, iround(rows * fy))};

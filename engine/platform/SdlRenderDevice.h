@@ -120,8 +120,8 @@ private:
                            Tint tint);
     // A part of a page copied unscaled to (dx, dy) of the picture: tinted or faded parts are
     // blended onto the headless canvas, the rest copied as the page raster copies.
-    void copy_page_part(const Placement& at, SdlRaster* page, const SDL_Rect& from, int dx, int dy, Tint tint,
-                        bool opaque);
+    void copy_page_part(const Placement& at, const SdlPage* file, SdlRaster* page, const SDL_Rect& from, int dx,
+                        int dy, Tint tint, bool opaque);
     // A part of a page, unscaled, upright or turned, blended straight onto the headless canvas;
     // false when it cannot go that way (a window, or a page the canvas cannot read).
     bool blend_page_part(const Placement& at, SdlRaster* page, const SDL_Rect& from, int dx, int dy, Tint tint);
@@ -130,8 +130,9 @@ private:
     // copy; elsewhere, or where the clip cuts the copy, the renderer's scaled copy.
     void stretch_page_part(const SdlPage* file, SdlRaster* page, const SDL_Rect& from, const SDL_Rect& to, Tint tint,
                            bool nearest);
-    const SDL_Surface* stretched(const SdlPage* file, SdlRaster* page, const SDL_Rect& from, int w, int h,
-                                 bool nearest);
+    struct Stretched;
+    const Stretched* stretched(const SdlPage* file, SdlRaster* page, const SDL_Rect& from, int w, int h,
+                               bool nearest);
     void trim_pictures();
     // The frame's draws are kept in m_list and drawn at its end, from the last opaque picture
     // over the whole canvas on (what lies under it is never seen).
@@ -221,10 +222,21 @@ private:
         const SdlPage* file = nullptr;
         SDL_Rect from{0, 0, 0, 0};
         bool nearest = false;
+        bool opaque = false; // every pixel
         std::uint64_t last_used = 0;
         SurfacePtr pixels;
     };
     std::vector<Stretched> m_stretched;
+    // Headless: see-through parts of pages cut out and run-length encoded for direct blits. A blit
+    // of a part of a whole encoded page first walks the runs of every row above it.
+    struct Cut {
+        const SdlPage* file = nullptr;
+        SDL_Rect from{0, 0, 0, 0};
+        std::uint64_t last_used = 0;
+        SurfacePtr pixels;
+    };
+    std::vector<Cut> m_cuts;
+    SDL_Surface* cut(const SdlPage* file, SdlRaster* page, const SDL_Rect& from);
 };
 
 } // namespace engine

@@ -233,6 +233,7 @@ TEST_F(PackedPagesTest, TintedAndTurnedSpritesGiveTheRenderersPixels) {
         float scale = 1; // drawn at this times its packed size (sliced ones at 700 x 460 times it)
     };
     const Case cases[] = {
+        {"plain", "MG_SpriteAltas/MG_Common:MG_Sprite_Common_Coin", 0, kWhite, false, true},
         {"tinted", "MG_SpriteAltas/MG_Common:MG_Sprite_Common_Coin", 0, {1, 0.6f, 0.3f, 1}, false, true},
         {"faded", "MG_SpriteAltas/MG_Common:MG_Sprite_Common_Coin", 0, {1, 1, 1, 0.45f}, false, true},
         {"turned", "MG_SpriteAltas/MG_Common:MG_Sprite_Common_Coin", 23, kWhite, false, false},
