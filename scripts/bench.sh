@@ -34,7 +34,10 @@ done
 if [ $build = 1 ]; then
     targets=()
     for n in "${names[@]}"; do targets+=(--target "bench_$n"); done
-    { CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=/work cmake --preset release >/dev/null &&
+    # ccache speeds rebuilds where it is installed; a fresh machine builds without it.
+    launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    { cmake --preset release "${launcher[@]}" >/dev/null &&
         cmake --build --preset release -j6 "${targets[@]}" >/dev/null; } ||
         { echo "bench.sh: the release build failed" >&2; exit 1; }
 fi
