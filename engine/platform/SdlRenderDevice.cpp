@@ -80,6 +80,23 @@ struct SdlRenderDevice::Placement {
     int x = 0, y = 0;     // aligned: the top-left pixel
     int w = 0, h = 0;     // the picture's size in pixels
 
+    // The part of the picture a filled image shows, in its own pixels (x, y, w, h): all of it
+    // unless the image fills horizontally or vertically from one side.
+    SDL_Rect filled_part(const ImageDraw& d) const {
+        SDL_Rect part{0, 0, w, h};
+        float f = std::clamp(d.fill_amount, 0.0f, 1.0f);
+        if (d.mode == ImageDrawMode::FilledHorizontal) {
+            part.w = iround(w * f);
+            if (!d.fill_origin_start)
+                part.x = w - part.w;
+        } else if (d.mode == ImageDrawMode::FilledVertical) {
+            part.h = iround(h * f);
+            if (d.fill_origin_start) // from the bottom
+                part.y = h - part.h;
+        }
+        return part;
+    }
+
     static Placement of(const Affine& world, const Rect& r) {
         Placement p;
         p.to_pixels = Affine{1, 0, 0, -1, 0, static_cast<float>(H)} * world;
@@ -821,17 +838,7 @@ void SdlRenderDevice::geometry(SDL_Texture* texture) {
 
 void SdlRenderDevice::draw_plain(const Placement& at, const ImageDraw& d, Tint tint) {
     // The visible part of the rectangle in picture pixels.
-    int x = 0, y = 0, w = at.w, h = at.h;
-    float f = std::clamp(d.fill_amount, 0.0f, 1.0f);
-    if (d.mode == ImageDrawMode::FilledHorizontal) {
-        w = iround(at.w * f);
-        if (!d.fill_origin_start)
-            x = at.w - w;
-    } else if (d.mode == ImageDrawMode::FilledVertical) {
-        h = iround(at.h * f);
-        if (d.fill_origin_start) // from the bottom
-            y = at.h - h;
-    }
+    auto [x, y, w, h] = at.filled_part(d);
     if (w <= 0 || h <= 0)
         return;
     if (at.aligned && m_canvas && m_canvas_fills) {
@@ -1094,17 +1101,7 @@ bool SdlRenderDevice::draw_packed(const Placement& at, const ImageDraw& d, const
     }
 
     // The visible part of the picture, in pixels of the drawn rectangle.
-    int x = 0, y = 0, w = at.w, h = at.h;
-    float f = std::clamp(d.fill_amount, 0.0f, 1.0f);
-    if (d.mode == ImageDrawMode::FilledHorizontal) {
-        w = iround(at.w * f);
-        if (!d.fill_origin_start)
-            x = at.w - w;
-    } else if (d.mode == ImageDrawMode::FilledVertical) {
-        h = iround(at.h * f);
-        if (d.fill_origin_start) // from the bottom
-            y = at.h - h;
-    }
+    auto [x, y, w, h] = at.filled_part(d);
     if (w <= 0 || h <= 0)
         return true;
     float fx = static_cast<float>(src.w) / static_cast<float>(at.w);
